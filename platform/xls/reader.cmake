@@ -1,0 +1,8 @@
+# The spreadsheet component's read subset: .xlsx workbooks over libzip and
+# pugixml.
+add_library(xls_reader STATIC
+  ${LUMORA_FRAGMENT_DIR}/xls_read_write_ii5.cpp
+  ${LUMORA_FRAGMENT_DIR}/xlsx_package.cpp
+  ${LUMORA_FRAGMENT_DIR}/xlsx_worksheet_reader.cpp
+  ${LUMORA_FRAGMENT_DIR}/xlsx_xml.cpp)
+target_link_libraries(xls_reader PUBLIC pugixml::pugixml PRIVATE PkgConfig::LIBZIP)

@@ -1,0 +1,100 @@
+// The spreadsheet component as the plugin uses it to read a workbook: open an
+// .xlsx file, take worksheet 0, ask its last used row and column, and read a
+// cell's text or number by zero-based column and row (column first).
+#pragma once
+
+#include "platform/xls/xls_errors.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The value held by one cell.
+struct TXLSCell {
+    enum Kind { Blank, Number, Text, Boolean, Error };
+    Kind kind = Blank;
+    double number = 0.0;  // Number: the value; Boolean: 1 or 0
+    std::wstring text;    // Text: the text; Error: the error code ("#N/A")
+};
+
+// One worksheet: its cells by (column, row), zero-based.
+class TXLSWorksheet {
+public:
+    // Name of the sheet as the workbook lists it.
+    std::wstring Name;
+
+    // Zero-based index of the last row / column holding a value; -1 when the
+    // sheet holds none.
+    int LastRow() const { return lastRow_; }
+    int LastCol() const { return lastCol_; }
+
+    // The text of a cell: empty for an empty or missing cell, a number in
+    // general notation with the user's decimal separator, "TRUE"/"FALSE",
+    // an error's code.
+    std::wstring AsString(int col, int row) const;
+    // The number of a cell: a number (or a formula's cached number) as it
+    // stands, a text read as a number in the user's locale (0.0 when it is
+    // none), anything else 0.0.
+    double AsFloat(int col, int row) const;
+    // The cell itself, or null when it holds nothing.
+    const TXLSCell* Cell(int col, int row) const;
+
+    // Stores a cell; a blank one removes it.
+    void SetCell(int col, int row, TXLSCell cell);
+    void Clear();
+
+private:
+    std::map<std::pair<int, int>, TXLSCell> cells_;  // key (row, col)
+    int lastRow_ = -1;
+    int lastCol_ = -1;
+};
+
+// The sheets of a workbook, by index.
+class TXLSWorksheets {
+public:
+    int Count() const { return static_cast<int>(sheets_.size()); }
+    // Sheet by index; an index out of range throws EXLSReadError.
+    TXLSWorksheet& operator[](int index);
+    const TXLSWorksheet& operator[](int index) const;
+    TXLSWorksheet& Add();
+    void Clear() { sheets_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TXLSWorksheet>> sheets_;
+};
+
+// A workbook document. Created without owner; Read() loads Filename.
+class TXLSReadWriteII5 {
+public:
+    TXLSReadWriteII5() = default;
+
+    // Full path of the workbook file.
+    std::wstring Filename;
+    // The worksheets read: worksheet 0 of the workbook (the first one it
+    // lists). Reading does not load the other sheets.
+    TXLSWorksheets Sheets;
+
+    // Reads Filename. A missing or unreadable file, one that is no .xlsx
+    // workbook, a damaged archive or malformed XML throw EXLSReadError; the
+    // sheets are then left empty.
+    void Read();
+};
+
+namespace xlsx {
+
+// Reads worksheet 0 of the workbook held in bytes into sheet. Throws
+// EXLSReadError on anything it cannot read.
+void ReadFirstWorksheet(const std::string& bytes, TXLSWorksheet& sheet);
+
+// The number a text reads as, with the given decimal separator: optional
+// surrounding white space, a sign, digits with at most one separator, an
+// optional exponent. False when the text is no such number.
+bool TextToFloat(const std::wstring& text, wchar_t decimalSeparator, double& value);
+
+// A number in general notation with up to 15 significant digits
+// ("12.5", "1E-7", "1E15"), with the given decimal separator.
+std::wstring FloatToText(double value, wchar_t decimalSeparator);
+
+}  // namespace xlsx

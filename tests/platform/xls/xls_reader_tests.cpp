@@ -1,0 +1,300 @@
+#include "platform/xls/xls_read_write_ii5.h"
+#include "platform/xls/xlsx_package.h"
+#include "tests/support/xlsx_parts.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <random>
+#include <sstream>
+
+namespace {
+
+using testxlsx::MinimalParts;
+using testxlsx::Zip;
+
+std::string CellName(int col, int row)
+{
+    std::string letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
+
+// One line per stored cell: "B3 'text' 1.5", then the last row and column.
+std::string Dump(const TXLSWorksheet& sheet)
+{
+    std::ostringstream out;
+    for (int r = 0; r <= sheet.LastRow(); ++r)
+        for (int c = 0; c <= sheet.LastCol(); ++c)
+            if (sheet.Cell(c, r))
+                out << CellName(c, r) << " '" << pugi::as_utf8(sheet.AsString(c, r)) << "' "
+                    << sheet.AsFloat(c, r) << "\n";
+    out << "last " << sheet.LastCol() << "," << sheet.LastRow() << "\n";
+    return out.str();
+}
+
+TXLSWorksheet ReadFile(const std::string& path)
+{
+    TXLSReadWriteII5 xls;
+    xls.Filename = pugi::as_wide(path.c_str());
+    xls.Read();
+    return xls.Sheets[0];
+}
+
+TXLSWorksheet ReadBytes(const std::string& bytes)
+{
+    TXLSWorksheet sheet;
+    xlsx::ReadFirstWorksheet(bytes, sheet);
+    return sheet;
+}
+
+// The cells written by openpyxl (inline strings, absolute targets, a formula
+// without cached value) and by LibreOffice (shared strings, relative
+// targets, cached formula values, rich text, the first sheet in sheet2.xml).
+TEST(XlsReader, ReadsWorkbooksOfOtherWriters)
+{
+    struct Case {
+        const char* file;
+        const char* dump;
+    };
+    const Case cases[] = {
+        {"cells_openpyxl.xlsx",
+         "A1 'text' 0\nC1 '12.5' 12.5\nD1 '-3' -3\nB3 'TRUE' 0\nC3 'FALSE' 0\n"
+         "A4 '45352' 45352\nB4 '1.5' 1.5\nE6 '  padded  ' 0\nF6 '3,25' 0\nAA10 'far' 0\nlast 26,9\n"},
+        {"cells_libreoffice.xlsx",
+         "A1 'text' 0\nC1 '12.5' 12.5\nD1 '-3' -3\n"
+         "A2 '1E-7' 1e-07\nB2 '2.5E20' 2.5e+20\nC2 'rich text' 0\nD2 ' ' 0\n"
+         "B3 'TRUE' 0\nC3 'FALSE' 0\nD3 '#DIV/0!' 0\n"
+         "A4 '45352' 45352\nB4 '1.5' 1.5\n"
+         "A5 '25' 25\nB5 'text!' 0\nC5 'line\rbreak' 0\n"
+         "E6 '  padded  ' 0\nF6 '3,25' 0\nAA10 'far' 0\nlast 26,9\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TXLSWorksheet sheet = ReadFile(testxlsx::SourcePath(std::string("tests/platform/xls/workbooks/") + c.file));
+        EXPECT_EQ(Dump(sheet), c.dump);
+        EXPECT_EQ(sheet.Name, L"Cells");
+    }
+}
+
+TEST(XlsReader, ReadsWorkbookOfLibxlsxwriter)
+{
+    const std::string path = testxlsx::TempPath("libxlsxwriter.xlsx");
+    lxw_workbook* workbook = workbook_new(path.c_str());
+    lxw_worksheet* first = workbook_add_worksheet(workbook, "First");
+    lxw_worksheet* second = workbook_add_worksheet(workbook, "Second");
+    lxw_format* bold = workbook_add_format(workbook);
+    format_set_bold(bold);
+    lxw_format* date = workbook_add_format(workbook);
+    format_set_num_format(date, "yyyy-mm-dd");
+    worksheet_write_string(first, 0, 0, "Element IFC", nullptr);
+    worksheet_write_number(first, 0, 2, 0.1, nullptr);
+    worksheet_write_boolean(first, 1, 1, 1, nullptr);
+    worksheet_write_formula_num(first, 2, 0, "=C1*10", nullptr, 1.0);
+    worksheet_write_formula_str(first, 2, 1, "=A1", nullptr, "Element IFC");
+    lxw_datetime when = {2024, 3, 1, 0, 0, 0};
+    worksheet_write_datetime(first, 3, 0, &when, date);
+    worksheet_write_blank(first, 3, 5, bold);  // a styled empty cell is no value
+    lxw_rich_string_tuple run1 = {bold, const_cast<char*>("Rich ")};
+    lxw_rich_string_tuple run2 = {nullptr, const_cast<char*>("run")};
+    lxw_rich_string_tuple* runs[] = {&run1, &run2, nullptr};
+    worksheet_write_rich_string(first, 5, 3, runs, nullptr);
+    worksheet_write_string(first, 6, 2, "\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD", nullptr);
+    worksheet_write_string(second, 0, 0, "not read", nullptr);
+    ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+
+    EXPECT_EQ(Dump(ReadFile(path)),
+              "A1 'Element IFC' 0\nC1 '0.1' 0.1\nB2 'TRUE' 0\nA3 '1' 1\nB3 'Element IFC' 0\n"
+              "A4 '45352' 45352\nD6 'Rich run' 0\nC7 '\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD' 0\nlast 3,6\n");
+}
+
+// Cells without a reference follow the one before them; a reference that
+// skips cells or rows leaves them empty; a row's cells keep their place.
+TEST(XlsReader, PlacesCellsByReference)
+{
+    const TXLSWorksheet sheet = ReadBytes(Zip(MinimalParts(
+        "<row r=\"2\"><c r=\"C2\"><v>1</v></c><c><v>2</v></c></row>"
+        "<row><c><v>3</v></c><c r=\"E3\"><v>4</v></c><c><v>5</v></c></row>"
+        "<row r=\"7\"><c r=\"B7\" t=\"inlineStr\"><is><t>x</t></is></c></row>")));
+    EXPECT_EQ(Dump(sheet), "C2 '1' 1\nD2 '2' 2\nA3 '3' 3\nE3 '4' 4\nF3 '5' 5\nB7 'x' 0\nlast 5,6\n");
+}
+
+TEST(XlsReader, ReadsPrefixedElementsAndIsoDates)
+{
+    testxlsx::Parts parts = MinimalParts("");
+    testxlsx::SetPart(parts, "xl/worksheets/sheet1.xml",
+                      "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                      "<x:sheetData><x:row r=\"1\"><x:c r=\"A1\" t=\"d\"><x:v>2024-03-01T12:00:00</x:v></x:c>"
+                      "<x:c r=\"B1\" t=\"d\"><x:v>1900-02-28</x:v></x:c>"
+                      "<x:c r=\"C1\" t=\"d\"><x:v>1900-03-01</x:v></x:c></x:row></x:sheetData></x:worksheet>");
+    EXPECT_EQ(Dump(ReadBytes(Zip(parts))), "A1 '45352.5' 45352.5\nB1 '59' 59\nC1 '61' 61\nlast 2,0\n");
+}
+
+TEST(XlsReader, TextAsNumberFollowsTheDecimalSeparator)
+{
+    struct Case {
+        const wchar_t* text;
+        wchar_t separator;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {L"3.25", L'.', true, 3.25},  {L"3,25", L',', true, 3.25}, {L"3,25", L'.', false, 0},
+        {L"3.25", L',', false, 0},    {L" -1e3 ", L'.', true, -1000}, {L"+2", L'.', true, 2},
+        {L"1E-007", L'.', true, 1e-7}, {L",5", L',', true, 0.5},    {L"", L'.', false, 0},
+        {L"abc", L'.', false, 0},     {L"inf", L'.', false, 0},    {L"nan", L'.', false, 0},
+        {L"0x10", L'.', false, 0},    {L"1.2.3", L'.', false, 0},  {L"1 000", L'.', false, 0},
+        {L"-", L'.', false, 0},       {L"1e", L'.', false, 0},     {L"1e999", L'.', false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = 0.0;
+        EXPECT_EQ(xlsx::TextToFloat(c.text, c.separator, value), c.ok)
+            << pugi::as_utf8(c.text) << " with '" << static_cast<char>(c.separator) << "'";
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(value, c.value) << pugi::as_utf8(c.text);
+        }
+    }
+}
+
+TEST(XlsReader, NumbersAsText)
+{
+    EXPECT_EQ(xlsx::FloatToText(12.5, L'.'), L"12.5");
+    EXPECT_EQ(xlsx::FloatToText(12.5, L','), L"12,5");
+    EXPECT_EQ(xlsx::FloatToText(-3, L'.'), L"-3");
+    EXPECT_EQ(xlsx::FloatToText(0.1 + 0.2, L'.'), L"0.3");
+    EXPECT_EQ(xlsx::FloatToText(1e-7, L'.'), L"1E-7");
+    EXPECT_EQ(xlsx::FloatToText(123456789012345.0, L'.'), L"123456789012345");
+    EXPECT_EQ(xlsx::FloatToText(1e15, L'.'), L"1E15");
+}
+
+TEST(XlsReader, ResolvesRelationshipTargets)
+{
+    EXPECT_EQ(xlsx::ResolveTarget("xl/workbook.xml", "worksheets/sheet1.xml"), "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(xlsx::ResolveTarget("xl/workbook.xml", "/xl/worksheets/sheet1.xml"), "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(xlsx::ResolveTarget("xl/workbook.xml", "../custom/./s.xml"), "custom/s.xml");
+    EXPECT_EQ(xlsx::ResolveTarget("", "xl/workbook.xml"), "xl/workbook.xml");
+    EXPECT_EQ(xlsx::ResolveTarget("xl/workbook.xml", "../../../../etc/passwd"), "etc/passwd");
+}
+
+// Every damaged or foreign file raises the reader's exception with a text
+// that says what is wrong.
+TEST(XlsReader, RejectsBadWorkbooks)
+{
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string good = Zip(MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"));
+    auto with = [](const std::string& part, const std::string& content) {
+        testxlsx::Parts parts = MinimalParts("");
+        testxlsx::SetPart(parts, part, content);
+        return Zip(parts);
+    };
+    auto without = [](const std::string& part) {
+        testxlsx::Parts parts = MinimalParts("");
+        testxlsx::RemovePart(parts, part);
+        return Zip(parts);
+    };
+    auto cells = [](const std::string& sheetData, const std::string& shared = "") {
+        return Zip(MinimalParts(sheetData, shared));
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty file", "", "The file is empty"},
+        {"text file", "Element IFC;BCCA\nIfcWall;21.10\n", "not an .xlsx workbook (no ZIP archive)"},
+        {"truncated", good.substr(0, good.size() / 2), "not an .xlsx workbook"},
+        {"no package relationships", without("_rels/.rels"), "no workbook part"},
+        {"workbook part missing", without("xl/workbook.xml"), "has no part \"xl/workbook.xml\""},
+        {"no sheet", with("xl/workbook.xml", "<workbook><sheets/></workbook>"), "holds no worksheet"},
+        {"sheet part missing", without("xl/worksheets/sheet1.xml"), "has no part \"xl/worksheets/sheet1.xml\""},
+        {"sheet id unknown",
+         with("xl/workbook.xml", "<workbook xmlns:r=\"" + rel + "\"><sheets><sheet r:id=\"rId9\"/></sheets></workbook>"),
+         "first sheet has no worksheet part"},
+        {"malformed sheet XML", with("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>"), "not well-formed XML"},
+        {"sheet is no worksheet", with("xl/worksheets/sheet1.xml", "<chartsheet/>"), "is not a worksheet"},
+        {"bad cell reference", cells("<row><c r=\"A0\"><v>1</v></c></row>"), "bad cell reference \"A0\""},
+        {"column beyond XFD", cells("<row><c r=\"XFE1\"><v>1</v></c></row>"), "bad cell reference"},
+        {"bad row number", cells("<row r=\"-4\"/>"), "bad row number"},
+        {"bad number", cells("<row><c r=\"B2\"><v>1,5</v></c></row>"), "cell B2 has a bad number"},
+        {"shared string missing", cells("<row><c r=\"A1\" t=\"s\"><v>3</v></c></row>", "<si><t>a</t></si>"),
+         "cell A1 refers to a shared string that does not exist"},
+        {"shared string index bad", cells("<row><c r=\"A1\" t=\"s\"><v>-1</v></c></row>", "<si><t>a</t></si>"),
+         "bad shared string index"},
+        {"unknown cell type", cells("<row><c r=\"A1\" t=\"q\"><v>1</v></c></row>"), "unknown type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ReadBytes(c.bytes);
+            ADD_FAILURE() << "no exception";
+        } catch (const EXLSReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_EQ(pugi::as_utf8(e.Message()), e.what());
+        }
+    }
+}
+
+TEST(XlsReader, MissingFileAndFailedReadLeaveNoSheet)
+{
+    TXLSReadWriteII5 xls;
+    xls.Filename = pugi::as_wide(testxlsx::TempPath("does-not-exist.xlsx").c_str());
+    EXPECT_THROW(xls.Read(), EXLSReadError);
+    EXPECT_EQ(xls.Sheets.Count(), 0);
+    EXPECT_THROW(xls.Sheets[0], EXLSReadError);
+}
+
+// Mutated workbooks either read or raise the reader's exception; nothing
+// else escapes and nothing crashes (run under the sanitizers too).
+TEST(XlsReader, SurvivesMutatedWorkbooks)
+{
+    const std::string fixture =
+        testxlsx::ReadFile(testxlsx::SourcePath("tests/platform/xls/workbooks/cells_libreoffice.xlsx"));
+    const testxlsx::Parts base = MinimalParts(
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><r><t>a</t></r></is></c>"
+        "<c r=\"C1\" t=\"b\"><v>1</v></c><c r=\"D1\" t=\"d\"><v>2024-01-02</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><f>1+1</f><v>2</v></c><c t=\"str\"><v>x_x0041_</v></c><c t=\"e\"><v>#N/A</v></c></row>",
+        "<si><t xml:space=\"preserve\"> a </t></si><si><r><t>b</t></r><rPh><t>c</t></rPh></si>");
+    std::mt19937 random(20240301);
+    auto mutate = [&](std::string bytes) {
+        const int edits = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < edits && !bytes.empty(); ++i) {
+            const size_t at = random() % bytes.size();
+            switch (random() % 4) {
+            case 0: bytes[at] = static_cast<char>(random()); break;
+            case 1: bytes.erase(at, 1 + random() % 16); break;
+            case 2: bytes.insert(at, 1, "<>/\"=&;x0"[random() % 9]); break;
+            case 3: bytes.resize(at); break;
+            }
+        }
+        return bytes;
+    };
+    int read = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::string bytes;
+        if (i % 2 == 0) {
+            bytes = mutate(fixture);
+        } else {
+            testxlsx::Parts parts = base;
+            auto& part = parts[static_cast<size_t>(2 + random() % (parts.size() - 2))];
+            part.second = mutate(part.second);
+            bytes = Zip(parts);
+        }
+        try {
+            TXLSWorksheet sheet = ReadBytes(bytes);
+            for (int r = 0; r <= std::min(sheet.LastRow(), 20); ++r)
+                for (int c = 0; c <= std::min(sheet.LastCol(), 20); ++c) {
+                    sheet.AsString(c, r);
+                    sheet.AsFloat(c, r);
+                }
+            ++read;
+        } catch (const EXLSReadError&) {
+        }
+    }
+    EXPECT_GT(read, 0);
+}
+
+}  // namespace

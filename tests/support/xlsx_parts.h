@@ -1,0 +1,33 @@
+// Test helpers for workbooks: zip a set of parts into .xlsx bytes, a minimal
+// workbook around given sheet XML, and file helpers.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testxlsx {
+
+// Part name and content, in archive order.
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+// The bytes of a ZIP archive holding the parts (deflated).
+std::string Zip(const Parts& parts);
+
+// The parts of a minimal workbook: one worksheet "Sheet1" whose <sheetData>
+// content is sheetData, and a shared string table of the given <si> items
+// when sharedItems is not empty.
+Parts MinimalParts(const std::string& sheetData, const std::string& sharedItems = "");
+
+// Replaces (or adds) one part.
+void SetPart(Parts& parts, const std::string& name, const std::string& content);
+void RemovePart(Parts& parts, const std::string& name);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+// A file path under the source tree (LUMORA_SOURCE_DIR).
+std::string SourcePath(const std::string& relative);
+// A fresh path in a per-process temporary folder.
+std::string TempPath(const std::string& name);
+
+}  // namespace testxlsx
