@@ -52,6 +52,8 @@ int qd_file_write(int number, const void* buffer, int count);
 int qd_file_mode(int number);
 // Flushes the file to disk.
 void qd_file_flush(int number);
+// Closes every file still open and frees the table (library end).
+void qd_close_all_files();
 
 // File attributes as the platform's directory search reports them.
 constexpr int QD_FA_READONLY = 0x01;
