@@ -3,7 +3,7 @@
 #include "qd/buffers.h"
 #include "qd/dptr_vct.h"
 #include "platform/win/keyboard.h"
-#include "platform/win/native_text.h"
+#include "platform/win/utf8.h"
 #include "platform/win/shell.h"
 
 #include <cerrno>
@@ -92,7 +92,7 @@ int open_file(const wchar_t* name, int flags, int share)
         errno = ENOENT;
         return -1;
     }
-    std::string path = native_from_wide(name);
+    std::string path = win::ToUtf8(name);
     int access = access_flags(flags);
     int disposition = disposition_flags(flags);
     // Truncation waits for the lock, so that a file open elsewhere is not cut.
@@ -131,7 +131,7 @@ void close_record(QDFL_DSC& record)
     if (record.handle >= 0)
         ::close(record.handle);
     if (record.reserved & delete_on_close)
-        ::unlink(native_from_wide(record.name).c_str());
+        ::unlink(win::ToUtf8(record.name).c_str());
     std::free(record.name);
     record = QDFL_DSC{nullptr, 0, 0, -1};
 }
@@ -248,7 +248,7 @@ bool wanted(int found, int asked)
 
 Find_File::Find_File(const wchar_t* path, int attributes)
 {
-    std::string full = native_from_wide(path);
+    std::string full = path ? win::ToUtf8(path) : std::string();
     if (full.empty())
         return;
     // Windows separators in a path are folder separators here too.
@@ -270,7 +270,7 @@ Find_File::Find_File(const wchar_t* path, int attributes)
         if (!wanted(found_attributes, attributes))
             return false;
         rec_ = std::make_unique<Qd_Search_Rec>();
-        rec_->name = wide_from_native(name);
+        rec_->name = win::FromUtf8(name);
         rec_->attributes = found_attributes;
         rec_->size = info.st_size;
         found = true;

@@ -1,7 +1,7 @@
 #include "qd/module_init.h"
 
 #include "qd/file_utils.h"
-#include "platform/win/native_text.h"
+#include "platform/win/utf8.h"
 
 #include <fstream>
 #include <iterator>
@@ -23,7 +23,7 @@ std::wstring qd_process_command_line()
         std::size_t end = all.find('\0', start);
         if (end == std::string::npos)
             end = all.size();
-        std::wstring argument = wide_from_native(all.substr(start, end - start));
+        std::wstring argument = win::FromUtf8(all.substr(start, end - start));
         if (!line.empty())
             line += L' ';
         bool quoted = argument.empty() || argument.find_first_of(L" \t") != std::wstring::npos;

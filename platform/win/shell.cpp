@@ -1,6 +1,6 @@
 #include "platform/win/shell.h"
 
-#include "platform/win/native_text.h"
+#include "platform/win/utf8.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -144,8 +144,8 @@ std::wstring display_name()
     std::string gecos = entry->pw_gecos ? entry->pw_gecos : "";
     std::string full_name = gecos.substr(0, gecos.find(','));
     if (!full_name.empty())
-        return wide_from_native(full_name);
-    return wide_from_native(entry->pw_name ? entry->pw_name : "");
+        return win::FromUtf8(full_name);
+    return win::FromUtf8(entry->pw_name ? entry->pw_name : "");
 }
 
 std::wstring sam_name()
@@ -155,7 +155,7 @@ std::wstring sam_name()
         return {};
     char host[256] = {};
     gethostname(host, sizeof host - 1);
-    return wide_from_native(host) + L"\\" + wide_from_native(entry->pw_name);
+    return win::FromUtf8(host) + L"\\" + win::FromUtf8(entry->pw_name);
 }
 
 } // namespace
@@ -176,7 +176,7 @@ HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, wchar
         folder.pop_back();
     if (folder.empty())
         return E_FAIL_RESULT;
-    std::wstring wide = wide_from_native(folder);
+    std::wstring wide = win::FromUtf8(folder);
     if (wide.size() >= static_cast<std::size_t>(MAX_PATH))
         return E_FAIL_RESULT;
     std::wmemcpy(path, wide.c_str(), wide.size() + 1);
@@ -198,14 +198,11 @@ HINSTANCE ShellExecuteW(HWND owner, const wchar_t* verb, const wchar_t* file, co
     if (target.empty())
         return shell_result(SE_ERR_FNF);
 
-    std::string argument;
-    if (is_address(target)) {
-        argument = native_from_wide(target);
-    } else {
+    std::string argument = win::ToUtf8(target);
+    if (!is_address(target)) {
         // Absolute, so that the opener never takes a name for one of its options.
-        argument = native_from_wide(target);
         if (argument[0] != '/') {
-            std::string base = directory && *directory ? native_from_wide(directory) : working_folder();
+            std::string base = directory && *directory ? win::ToUtf8(directory) : working_folder();
             argument = base + "/" + argument;
         }
         struct stat info;

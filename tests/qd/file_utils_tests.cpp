@@ -1,7 +1,7 @@
 #include "qd/file_utils.h"
 
 #include "platform/win/keyboard.h"
-#include "platform/win/native_text.h"
+#include "platform/win/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ struct Files : ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::wstring path(const std::string& name) const { return wide_from_native((dir / name).string()); }
+    std::wstring path(const std::string& name) const { return win::FromUtf8((dir / name).string()); }
     void write(const std::string& name, const std::string& content) const
     {
         std::ofstream(dir / name, std::ios::binary) << content;

@@ -1,4 +1,4 @@
-#include "platform/win/native_text.h"
+#include "platform/win/utf8.h"
 #include "platform/win/shell.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +129,7 @@ TEST(Shell, OpenStartsOpenerWithOneArgument)
     // A name that a command interpreter would run pieces of.
     std::string document = dir + "/a b; touch pwned $(touch pwned2).txt";
     std::ofstream(document) << "x";
-    HINSTANCE result = ShellExecuteW(nullptr, L"open", wide_from_native(document).c_str(), nullptr, nullptr,
+    HINSTANCE result = ShellExecuteW(nullptr, L"open", win::FromUtf8(document).c_str(), nullptr, nullptr,
                                      SW_SHOWNORMAL);
     EXPECT_GT(code(result), 32);
     EXPECT_EQ(wait_for(opener + ".out"), "<" + document + ">\n");
@@ -139,7 +139,7 @@ TEST(Shell, OpenStartsOpenerWithOneArgument)
 
     // A relative name becomes absolute, so that it is never read as an option.
     std::ofstream(dir + "/-x") << "x";
-    EXPECT_GT(code(ShellExecuteW(nullptr, nullptr, L"-x", L"", wide_from_native(dir).c_str(), SW_SHOWNORMAL)), 32);
+    EXPECT_GT(code(ShellExecuteW(nullptr, nullptr, L"-x", L"", win::FromUtf8(dir).c_str(), SW_SHOWNORMAL)), 32);
     EXPECT_EQ(wait_for(opener + ".out"), "<" + dir + "/-x>\n");
     unlink((opener + ".out").c_str());
 
@@ -156,10 +156,10 @@ TEST(Shell, OpenStartsOpenerWithOneArgument)
         int expected;
     };
     const Row failures[] = {
-        {"missing file", L"open", wide_from_native(dir + "/missing.xlsx"), nullptr, SE_ERR_FNF},
+        {"missing file", L"open", win::FromUtf8(dir + "/missing.xlsx"), nullptr, SE_ERR_FNF},
         {"empty name", L"open", L"", nullptr, SE_ERR_FNF},
-        {"other verb", L"print", wide_from_native(document), nullptr, SE_ERR_NOASSOC},
-        {"parameters", L"open", wide_from_native(document), L"--flag", SE_ERR_NOASSOC},
+        {"other verb", L"print", win::FromUtf8(document), nullptr, SE_ERR_NOASSOC},
+        {"parameters", L"open", win::FromUtf8(document), L"--flag", SE_ERR_NOASSOC},
     };
     for (const Row& row : failures)
         EXPECT_EQ(code(ShellExecuteW(nullptr, row.verb, row.file.c_str(), row.parameters, nullptr, SW_SHOWNORMAL)),
@@ -167,7 +167,7 @@ TEST(Shell, OpenStartsOpenerWithOneArgument)
             << row.label;
 
     shell_set_open_program(dir + "/no-such-opener");
-    EXPECT_EQ(code(ShellExecuteW(nullptr, L"open", wide_from_native(document).c_str(), nullptr, nullptr,
+    EXPECT_EQ(code(ShellExecuteW(nullptr, L"open", win::FromUtf8(document).c_str(), nullptr, nullptr,
                                  SW_SHOWNORMAL)),
               SE_ERR_NOASSOC);
     shell_set_open_program("xdg-open");
@@ -185,13 +185,4 @@ TEST(Shell, UserNameSizes)
     EXPECT_EQ(given, size - 1);
     EXPECT_EQ(buffer[given], 0);
     EXPECT_FALSE(GetUserNameExW(NameUnknown, buffer.data(), &given));
-}
-
-TEST(NativeText, Utf8BothWays)
-{
-    EXPECT_EQ(native_from_wide(L"zażółć \U0001F600"), "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xF0\x9F\x98\x80");
-    EXPECT_EQ(wide_from_native("za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xF0\x9F\x98\x80"), L"zażółć \U0001F600");
-    EXPECT_EQ(wide_from_native("a\xFF" "b\xC5"), L"a\uFFFDb\uFFFD");
-    EXPECT_EQ(wide_from_native("\xC0\xAF"), L"\uFFFD\uFFFD");  // overlong
-    EXPECT_EQ(native_from_wide(static_cast<const wchar_t*>(nullptr)), "");
 }
