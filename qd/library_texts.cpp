@@ -112,8 +112,6 @@ std::wstring answer_of(Qd_Localization_Callback callback, const char* key)
 
 void set_localization_callback(Qd_Localization_Callback callback) { installed_callback = callback; }
 
-Qd_Localization_Callback localization_callback() { return installed_callback; }
-
 const char* qd_text_key(Qd_Text entry) { return text_table[static_cast<int>(entry)].key; }
 
 const wchar_t* qd_default_text(Qd_Text entry) { return text_table[static_cast<int>(entry)].text; }

@@ -101,7 +101,6 @@ using Qd_Localization_Callback = const wchar_t* (*)(const char* key);
 
 // Installs the callback; null brings back the built-in defaults.
 void set_localization_callback(Qd_Localization_Callback callback);
-Qd_Localization_Callback localization_callback();
 
 // The entry's key, for example "common.close".
 const char* qd_text_key(Qd_Text entry);

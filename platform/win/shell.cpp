@@ -148,16 +148,6 @@ std::wstring display_name()
     return win::FromUtf8(entry->pw_name ? entry->pw_name : "");
 }
 
-std::wstring sam_name()
-{
-    passwd* entry = getpwuid(getuid());
-    if (!entry || !entry->pw_name)
-        return {};
-    char host[256] = {};
-    gethostname(host, sizeof host - 1);
-    return win::FromUtf8(host) + L"\\" + win::FromUtf8(entry->pw_name);
-}
-
 } // namespace
 
 HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, wchar_t* path)
@@ -222,8 +212,6 @@ BOOLEAN GetUserNameExW(EXTENDED_NAME_FORMAT format, wchar_t* buffer, ULONG* size
     std::wstring name;
     if (format == NameDisplay)
         name = display_name();
-    else if (format == NameSamCompatible)
-        name = sam_name();
     if (name.empty())
         return FALSE;
     if (!buffer || *size < name.size() + 1) {

@@ -57,7 +57,7 @@ enum EXTENDED_NAME_FORMAT {
 };
 
 // The current user's display name (the account's full name, else its login
-// name) or, for NameSamCompatible, "host\login". size: in, the buffer's
+// name); other formats fail. size: in, the buffer's
 // units; out, the units written without the terminator, or the units needed
 // with it when the buffer is too small (then FALSE).
 BOOLEAN GetUserNameExW(EXTENDED_NAME_FORMAT format, wchar_t* buffer, ULONG* size);
