@@ -1,0 +1,98 @@
+#include "model/mask_regex.h"
+
+#include <locale>
+
+namespace {
+
+// Unicode-aware classification and case folding without touching the
+// process-wide locale.
+const std::locale& MaskLocale()
+{
+    static const std::locale locale = [] {
+        try {
+            return std::locale("C.UTF-8");
+        } catch (const std::runtime_error&) {
+            return std::locale::classic();
+        }
+    }();
+    return locale;
+}
+
+// Matches nothing: what a mask whose expression does not compile stands for,
+// so that no search with it fails.
+const wchar_t* const NeverMatches = L"(?!)";
+
+}  // namespace
+
+MaskRegexTraits::MaskRegexTraits()
+{
+    imbue(MaskLocale());
+}
+
+MaskRegexTraits::char_class_type MaskRegexTraits::lookup_classname(const wchar_t* first,
+                                                                   const wchar_t* last) const
+{
+    // "L" would otherwise name the lower-case letters only.
+    if (last - first == 1 && *first == L'L') {
+        static const wchar_t alpha[] = L"alpha";
+        return boost::cpp_regex_traits<wchar_t>::lookup_classname(alpha, alpha + 5);
+    }
+    return boost::cpp_regex_traits<wchar_t>::lookup_classname(first, last);
+}
+
+bool MaskRegexTraits::isctype(wchar_t c, char_class_type mask) const
+{
+    if (c == 0x00A0) {
+        static const wchar_t space[] = L"s";
+        const char_class_type spaceClass = boost::cpp_regex_traits<wchar_t>::lookup_classname(space, space + 1);
+        if ((mask & spaceClass) == spaceClass)
+            return true;
+    }
+    return boost::cpp_regex_traits<wchar_t>::isctype(c, mask);
+}
+
+std::wstring RegexReplace(const std::wstring& text, const std::wstring& pattern, const std::wstring& format)
+{
+    boost::wregex expression(pattern, boost::regex_constants::no_except);
+    if (expression.status() != 0)
+        return text;
+    return boost::regex_replace(text, expression, format);
+}
+
+std::wstring MaskExpression(const std::wstring& mask, bool wholeWord, int anchorMode)
+{
+    std::wstring text = mask;
+    // Characters that stand for themselves get a backslash.
+    text = RegexReplace(text, LR"([[\^\$\.\|\+\(\)\]\-\{\}])", LR"(\\$0)");
+    // A backslash that escapes nothing special is a literal backslash.
+    text = RegexReplace(text, LR"(\\(?![[\*\?\\\^\$\.\|\+\(\)\]\-\{\}]))", LR"(\\$0)");
+    // "?" one character, "*" any run, "#" a digit, "@" a letter, unless escaped.
+    text = RegexReplace(text, LR"((?<!\\)\?)", L".");
+    text = RegexReplace(text, LR"(((?<=(\\\\))\*)|((?<!\\)\*))", L".*?");
+    text = RegexReplace(text, LR"((?<!\\)#)", LR"(\\d)");
+    text = RegexReplace(text, LR"((?<!\\)\@)", LR"(\\p{L})");
+    // Blank, tab and no-break space: any white space.
+    text = RegexReplace(text, LR"([ \t\xA0])", LR"(\\s)");
+
+    if (wholeWord)
+        text = L"\\b" + text + L"\\b";
+    switch (anchorMode) {
+    case 0: return L".*?" + text + L".*?";
+    case 1: return L"^" + text + L".*?";
+    case 2: return L".*?" + text + L"$";
+    default: return text;
+    }
+}
+
+std::unique_ptr<MaskRegex> MakeMaskRegex(const std::wstring& mask, bool caseSensitive, bool wholeWord,
+                                         bool isRegex, int anchorMode)
+{
+    boost::regex_constants::syntax_option_type options = boost::regex_constants::no_except;
+    if (!caseSensitive)
+        options = options | boost::regex_constants::icase;
+    auto expression = std::make_unique<MaskRegex>();
+    expression->assign(isRegex ? mask : MaskExpression(mask, wholeWord, anchorMode), options);
+    if (expression->status() != 0)
+        expression->assign(NeverMatches, options);
+    return expression;
+}
