@@ -51,6 +51,15 @@ bool MaskRegexTraits::isctype(wchar_t c, char_class_type mask) const
     return boost::cpp_regex_traits<wchar_t>::isctype(c, mask);
 }
 
+bool MaskSearch(const std::wstring& text, const MaskRegex& expression)
+{
+    try {
+        return boost::regex_search(text, expression);
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
 std::wstring RegexReplace(const std::wstring& text, const std::wstring& pattern, const std::wstring& format)
 {
     boost::wregex expression(pattern, boost::regex_constants::no_except);

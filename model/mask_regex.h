@@ -31,6 +31,11 @@ std::wstring MaskExpression(const std::wstring& mask, bool wholeWord, int anchor
 std::unique_ptr<MaskRegex> MakeMaskRegex(const std::wstring& mask, bool caseSensitive, bool wholeWord,
                                          bool isRegex, int anchorMode);
 
+// Whether a search finds a match anywhere in the text. A search that gives
+// up on a mask too ambiguous for the text (Boost.Regex bounds its work and
+// throws) answers false instead of throwing.
+bool MaskSearch(const std::wstring& text, const MaskRegex& expression);
+
 // Replaces every match of a (perl, case-sensitive) pattern in the text by the
 // format; a pattern that does not compile leaves the text unchanged.
 std::wstring RegexReplace(const std::wstring& text, const std::wstring& pattern, const std::wstring& format);

@@ -76,7 +76,7 @@ void PredicateWithValue::CompileMatcher()
 
 bool PredicateWithValue::Matches(const std::wstring& text) const
 {
-    return Matcher && boost::regex_search(text, *Matcher);
+    return Matcher && MaskSearch(text, *Matcher);
 }
 
 bool PredicateWithValue::CompareText(const std::wstring& text) const

@@ -18,7 +18,7 @@ std::string Narrow(const std::wstring& text)
 
 bool Finds(const MaskRegex& expression, const std::wstring& text)
 {
-    return boost::regex_search(text, expression);
+    return MaskSearch(text, expression);
 }
 
 struct MaskCase {
@@ -82,6 +82,18 @@ TEST(MaskRegex, ExpressionThatDoesNotCompileMatchesNothing)
             EXPECT_FALSE(found) << Narrow(mask) << " in " << Narrow(text);
         }
     }
+}
+
+// Boost.Regex bounds the work of a search and throws beyond it; a mask of
+// many stars over a long text must still answer.
+TEST(MaskRegex, SearchThatGivesUpFindsNothing)
+{
+    auto expression = MakeMaskRegex(L"*a*a*a*a*a*a*a*a*a*a*b", false, false, false, 3);
+    const std::wstring text(3000, L'a');
+    ASSERT_THROW(boost::regex_search(text, *expression), std::runtime_error);
+    bool found = true;
+    EXPECT_NO_THROW(found = MaskSearch(text, *expression));
+    EXPECT_FALSE(found);
 }
 
 TEST(MaskRegex, WholeWordInTheAnchorModes)

@@ -93,6 +93,11 @@ TEST(PredicateValue, MatchSearchesTheValueAsAMaskAnywhere)
     EXPECT_NO_THROW(EXPECT_FALSE(rule.CompareText(L"\\[")));
     rule.SetOperation(opNotMatch);
     EXPECT_TRUE(rule.CompareText(L"\\["));
+
+    // So does a search that gives up on an ambiguous mask.
+    rule.SetOperation(opMatch);
+    rule.SetValue(L"*a*a*a*a*a*a*a*a*a*a*b");
+    EXPECT_NO_THROW(EXPECT_FALSE(rule.CompareText(std::wstring(3000, L'a'))));
 }
 
 TEST(PredicateValue, CompareTextByOperation)
