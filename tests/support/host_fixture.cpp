@@ -1,0 +1,103 @@
+#include "tests/support/host_fixture.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "platform/win/module.h"
+#include "plugin/host_api.h"
+
+#ifndef LUMORA_TEST_MODULE_PATH
+#error "the build gives the path of the test module"
+#endif
+
+namespace lumora_test {
+
+std::string SampleModelPath()
+{
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    std::filesystem::path root = source ? source : LUMORA_SOURCE_ROOT;
+    return (root / "samples" / "riverside_terrace.json").string();
+}
+
+TempFolder::TempFolder()
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = std::filesystem::temp_directory_path() / ("lumora-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path TempFolder::Write(const std::string& name, const std::string& content) const
+{
+    std::filesystem::path file = path_ / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+    return file;
+}
+
+TestModule::TestModule(const std::filesystem::path& folder, const std::string& fileName)
+    : path_(folder / fileName)
+{
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(LUMORA_TEST_MODULE_PATH, path_, std::filesystem::copy_options::overwrite_existing);
+    handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_)
+        throw std::runtime_error("cannot load " + path_.string());
+}
+
+TestModule::~TestModule()
+{
+    if (handle_)
+        dlclose(handle_);
+}
+
+HostFixture::HostFixture()
+{
+    host.MakeCurrent();
+}
+
+void HostFixture::LoadModelJson(const std::string& json, const std::string& path)
+{
+    host.LoadModel(teskar::Model::Parse(json, path));
+}
+
+void HostFixture::LoadSampleModel()
+{
+    host.LoadModelFile(SampleModelPath());
+}
+
+void HostFixture::BindPluginSide()
+{
+    BindHostApi();
+    BindHostApiExtensions();
+}
+
+std::int32_t HostFixture::LoadInProcessPlugin()
+{
+    HMODULE program = GetModuleHandleW(nullptr);
+    return host.LoadPlugin(program, teskar::PluginExports::Of(program));
+}
+
+std::vector<std::string> HostFixture::CallTexts(const std::string& name) const
+{
+    std::vector<std::string> texts;
+    for (const teskar::Call& call : host.log.Named(name))
+        texts.push_back(call.Text());
+    return texts;
+}
+
+} // namespace lumora_test
