@@ -2,10 +2,12 @@
 
 #include "qd/code_page.h"
 #include "qd/file_utils.h"
+#include "platform/win/locale.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -219,13 +221,21 @@ bool QdStr::ends_with_ignore_case(const char* suffix) const
 
 int qd_compare_ignore_case(const char* a, const char* b)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(a ? a : "");
-    const unsigned char* q = reinterpret_cast<const unsigned char*>(b ? b : "");
+    // The user locale's case-insensitive collation, as the ANSI comparison
+    // of the platform does it.
+    std::wstring x = w1250_to_wide(a ? a : "");
+    std::wstring y = w1250_to_wide(b ? b : "");
+    int result = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, x.c_str(), -1, y.c_str(), -1);
+    if (result != 0)
+        return result - CSTR_EQUAL;
+    // Without a collator: the code page's lower case, byte by byte.
+    const auto* p = reinterpret_cast<const unsigned char*>(a ? a : "");
+    const auto* q = reinterpret_cast<const unsigned char*>(b ? b : "");
     for (;; ++p, ++q) {
-        int x = w1250_to_lower(*p);
-        int y = w1250_to_lower(*q);
-        if (x != y || x == 0)
-            return x - y;
+        int c = w1250_to_lower(*p);
+        int d = w1250_to_lower(*q);
+        if (c != d || c == 0)
+            return c - d;
     }
 }
 

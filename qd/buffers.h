@@ -81,7 +81,7 @@ public:
 
     // Byte-wise, case-sensitive; false for a null text.
     bool equals(const char* value) const;
-    // Case-insensitive comparison in the library's code page (null as empty).
+    // Case-insensitive comparison by the user locale (null as empty).
     int compare_ignore_case(const char* value) const;
     bool equals_ignore_case(const char* value) const;
     bool ends_with_ignore_case(const char* suffix) const;
@@ -95,7 +95,8 @@ private:
 char* strdup_or_null(const char* text);
 wchar_t* wcsdup_or_null(const wchar_t* text);
 
-// Case-insensitive comparison of two Windows-1250 texts (null as empty).
+// Case-insensitive comparison of two Windows-1250 texts by the user locale
+// (null as empty): negative, zero or positive.
 int qd_compare_ignore_case(const char* a, const char* b);
 
 // Shared text constants.

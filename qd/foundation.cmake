@@ -11,5 +11,5 @@ add_library(qd_foundation STATIC
   ${LUMORA_FRAGMENT_DIR}/out_of_memory.cpp
   ${LUMORA_FRAGMENT_DIR}/rounding.cpp
   ${LUMORA_FRAGMENT_DIR}/smp_node.cpp)
-target_link_libraries(qd_foundation PUBLIC win_types win_shell win_keyboard)
+target_link_libraries(qd_foundation PUBLIC win_types win_shell win_keyboard win_locale)
 lumora_plugin_part(qd_foundation)

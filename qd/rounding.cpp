@@ -1,5 +1,7 @@
 #include "qd/rounding.h"
 
+#include "platform/win/locale.h"
+
 #include <cmath>
 #include <cwchar>
 
@@ -44,4 +46,4 @@ int decimals_in_text(const wchar_t* text, wchar_t decimal_separator)
     return count;
 }
 
-int decimals_in_text(const wchar_t* text) { return decimals_in_text(text, L'.'); }
+int decimals_in_text(const wchar_t* text) { return decimals_in_text(text, GetUserLocale().decimal_separator); }

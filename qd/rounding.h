@@ -9,5 +9,5 @@ double round_to_decimals(double value, int decimals);
 // The number of digits (at most 6) behind the decimal separator, which is
 // searched first, then ".". 0 when neither occurs.
 int decimals_in_text(const wchar_t* text, wchar_t decimal_separator);
-// decimals_in_text with "." as the decimal separator.
+// decimals_in_text with the user locale's decimal separator.
 int decimals_in_text(const wchar_t* text);

@@ -167,6 +167,9 @@ TEST(QdStr, Comparisons)
     QdStr polish;
     polish.assign("\xA3\xA5\x8C\xAF\xD3");     // ŁĄŚŻÓ
     EXPECT_TRUE(polish.equals_ignore_case("\xB3\xB9\x9C\xBF\xF3"));  // łąśżó
+    // Ordered by the language, not by the bytes: Ą comes before b.
+    EXPECT_LT(qd_compare_ignore_case("\xA5", "b"), 0);
+    EXPECT_EQ(qd_compare_ignore_case(nullptr, ""), 0);
 }
 
 TEST(TextCopies, NullTolerantDuplicates)

@@ -1,5 +1,7 @@
 #include "qd/rounding.h"
 
+#include "platform/win/locale.h"
+
 #include <gtest/gtest.h>
 
 TEST(Rounding, RoundToDecimalsTable)
@@ -46,5 +48,14 @@ TEST(Rounding, DecimalsInText)
     for (const Row& row : rows)
         EXPECT_EQ(decimals_in_text(row.text, row.separator), row.decimals)
             << (row.text ? row.text : L"(null)");
-    EXPECT_EQ(decimals_in_text(L"0.125"), 3);
+
+    // Without a separator argument the user locale's is searched first.
+    UserLocale comma;
+    comma.decimal_separator = L',';
+    SetUserLocale(comma);
+    EXPECT_EQ(decimals_in_text(L"1,25"), 2);
+    EXPECT_EQ(decimals_in_text(L"1.25"), 2);
+    EXPECT_EQ(decimals_in_text(L"1.5,25"), 2);  // the locale's separator wins
+    SetUserLocale("en_US");
+    EXPECT_EQ(decimals_in_text(L"1.5,25"), 1);
 }
