@@ -90,7 +90,7 @@ std::wstring SpecialFolder(int kind)
 {
     int csidl = kind == 1 ? CSIDL_APPDATA : kind == 2 ? CSIDL_COMMON_APPDATA : CSIDL_LOCAL_APPDATA;
     wchar_t path[MAX_PATH] = {};
-    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != 0)
+    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
         return std::wstring();
     return path;
 }

@@ -19,7 +19,6 @@ extern char** environ;
 namespace {
 
 constexpr HRESULT E_FAIL_RESULT = static_cast<HRESULT>(0x80004005u);
-constexpr HRESULT E_INVALIDARG_RESULT = static_cast<HRESULT>(0x80070057u);
 
 std::string& open_program()
 {
@@ -153,14 +152,14 @@ std::wstring display_name()
 HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, wchar_t* path)
 {
     if (!path)
-        return E_INVALIDARG_RESULT;
+        return E_INVALIDARG;
     path[0] = 0;
     std::string folder;
     switch (csidl) {
     case CSIDL_APPDATA: folder = xdg_folder("XDG_CONFIG_HOME", ".config"); break;
     case CSIDL_LOCAL_APPDATA: folder = xdg_folder("XDG_DATA_HOME", ".local/share"); break;
     case CSIDL_COMMON_APPDATA: folder = first_data_dir(); break;
-    default: return E_INVALIDARG_RESULT;
+    default: return E_INVALIDARG;
     }
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
@@ -170,7 +169,7 @@ HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, wchar
     if (wide.size() >= static_cast<std::size_t>(MAX_PATH))
         return E_FAIL_RESULT;
     std::wmemcpy(path, wide.c_str(), wide.size() + 1);
-    return 0;
+    return S_OK;
 }
 
 void shell_set_open_program(const std::string& program) { open_program() = program; }

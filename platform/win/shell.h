@@ -4,6 +4,7 @@
 // display name.
 #pragma once
 
+#include "platform/win/hresult.h"
 #include "platform/win/types.h"
 
 #include <string>
@@ -20,7 +21,7 @@ constexpr DWORD SHGFP_TYPE_CURRENT = 0;
 constexpr DWORD SHGFP_TYPE_DEFAULT = 1;
 
 // Writes the folder (at most MAX_PATH units with the terminator, without a
-// trailing separator) into path; 0 on success, a negative HRESULT on failure.
+// trailing separator) into path; S_OK, or a failure HRESULT.
 HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, wchar_t* path);
 
 // Show commands.
