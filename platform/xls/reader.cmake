@@ -5,4 +5,4 @@ add_library(xls_reader STATIC
   ${LUMORA_FRAGMENT_DIR}/xlsx_package.cpp
   ${LUMORA_FRAGMENT_DIR}/xlsx_worksheet_reader.cpp
   ${LUMORA_FRAGMENT_DIR}/xlsx_xml.cpp)
-target_link_libraries(xls_reader PUBLIC pugixml::pugixml PRIVATE PkgConfig::LIBZIP)
+target_link_libraries(xls_reader PUBLIC vcl_core pugixml::pugixml PRIVATE PkgConfig::LIBZIP)

@@ -88,13 +88,4 @@ namespace xlsx {
 // EXLSReadError on anything it cannot read.
 void ReadFirstWorksheet(const std::string& bytes, TXLSWorksheet& sheet);
 
-// The number a text reads as, with the given decimal separator: optional
-// surrounding white space, a sign, digits with at most one separator, an
-// optional exponent. False when the text is no such number.
-bool TextToFloat(const std::wstring& text, wchar_t decimalSeparator, double& value);
-
-// A number in general notation with up to 15 significant digits
-// ("12.5", "1E-7", "1E15"), with the given decimal separator.
-std::wstring FloatToText(double value, wchar_t decimalSeparator);
-
 }  // namespace xlsx

@@ -1,3 +1,5 @@
+#include "platform/vcl/sysutils.h"
+#include "platform/win/locale.h"
 #include "platform/xls/xls_read_write_ii5.h"
 #include "platform/xls/xlsx_package.h"
 #include "tests/support/xlsx_parts.h"
@@ -133,41 +135,22 @@ TEST(XlsReader, ReadsPrefixedElementsAndIsoDates)
     EXPECT_EQ(Dump(ReadBytes(Zip(parts))), "A1 '45352.5' 45352.5\nB1 '59' 59\nC1 '61' 61\nlast 2,0\n");
 }
 
-TEST(XlsReader, TextAsNumberFollowsTheDecimalSeparator)
+// Numbers become text, and texts numbers, by the user's decimal separator.
+TEST(XlsReader, TextsAndNumbersFollowTheUserLocale)
 {
-    struct Case {
-        const wchar_t* text;
-        wchar_t separator;
-        bool ok;
-        double value;
-    };
-    const Case cases[] = {
-        {L"3.25", L'.', true, 3.25},  {L"3,25", L',', true, 3.25}, {L"3,25", L'.', false, 0},
-        {L"3.25", L',', false, 0},    {L" -1e3 ", L'.', true, -1000}, {L"+2", L'.', true, 2},
-        {L"1E-007", L'.', true, 1e-7}, {L",5", L',', true, 0.5},    {L"", L'.', false, 0},
-        {L"abc", L'.', false, 0},     {L"inf", L'.', false, 0},    {L"nan", L'.', false, 0},
-        {L"0x10", L'.', false, 0},    {L"1.2.3", L'.', false, 0},  {L"1 000", L'.', false, 0},
-        {L"-", L'.', false, 0},       {L"1e", L'.', false, 0},     {L"1e999", L'.', false, 0},
-    };
-    for (const Case& c : cases) {
-        double value = 0.0;
-        EXPECT_EQ(xlsx::TextToFloat(c.text, c.separator, value), c.ok)
-            << pugi::as_utf8(c.text) << " with '" << static_cast<char>(c.separator) << "'";
-        if (c.ok) {
-            EXPECT_DOUBLE_EQ(value, c.value) << pugi::as_utf8(c.text);
-        }
-    }
-}
-
-TEST(XlsReader, NumbersAsText)
-{
-    EXPECT_EQ(xlsx::FloatToText(12.5, L'.'), L"12.5");
-    EXPECT_EQ(xlsx::FloatToText(12.5, L','), L"12,5");
-    EXPECT_EQ(xlsx::FloatToText(-3, L'.'), L"-3");
-    EXPECT_EQ(xlsx::FloatToText(0.1 + 0.2, L'.'), L"0.3");
-    EXPECT_EQ(xlsx::FloatToText(1e-7, L'.'), L"1E-7");
-    EXPECT_EQ(xlsx::FloatToText(123456789012345.0, L'.'), L"123456789012345");
-    EXPECT_EQ(xlsx::FloatToText(1e15, L'.'), L"1E15");
+    const TXLSWorksheet sheet = ReadBytes(Zip(MinimalParts(
+        "<row r=\"1\"><c r=\"A1\"><v>12.5</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>3,25</t></is></c>"
+        "<c r=\"C1\" t=\"inlineStr\"><is><t>3.25</t></is></c><c r=\"D1\"><v>1E-007</v></c></row>")));
+    const UserLocale saved = GetUserLocale();
+    SetUserLocale("en_US");
+    EXPECT_EQ(Dump(sheet), "A1 '12.5' 12.5\nB1 '3,25' 0\nC1 '3.25' 3.25\nD1 '1E-7' 1e-07\nlast 3,0\n");
+    UserLocale comma = saved;
+    comma.name = "pl_PL";
+    comma.decimal_separator = L',';
+    comma.thousand_separator = L' ';
+    SetUserLocale(comma);
+    EXPECT_EQ(Dump(sheet), "A1 '12,5' 12.5\nB1 '3,25' 3.25\nC1 '3.25' 0\nD1 '1E-7' 1e-07\nlast 3,0\n");
+    SetUserLocale(saved);
 }
 
 TEST(XlsReader, ResolvesRelationshipTargets)
@@ -233,7 +216,7 @@ TEST(XlsReader, RejectsBadWorkbooks)
             ADD_FAILURE() << "no exception";
         } catch (const EXLSReadError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-            EXPECT_EQ(pugi::as_utf8(e.Message()), e.what());
+            EXPECT_EQ(UTF8Encode(e.Message()), e.what());
         }
     }
 }
