@@ -1,21 +1,11 @@
 #include "platform/vcl/grid_model.h"
 
+#include "platform/win/keyboard.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-// Virtual keys the grid navigates with.
-constexpr WORD kTab = 9;
-constexpr WORD kPrior = 33;
-constexpr WORD kNext = 34;
-constexpr WORD kEnd = 35;
-constexpr WORD kHome = 36;
-constexpr WORD kLeft = 37;
-constexpr WORD kUp = 38;
-constexpr WORD kRight = 39;
-constexpr WORD kDown = 40;
-constexpr WORD kF2 = 113;
 
 // Space a cell takes on its axis with its grid line; a hidden cell takes none.
 int Occupied(int extent, int lineWidth) { return extent < 0 ? 0 : extent + lineWidth; }
@@ -437,18 +427,17 @@ TGridCoord TGridModel::CalcMaxTopLeft() const
     return {axisMax(info.Horz), axisMax(info.Vert)};
 }
 
-RECT TGridModel::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const
+TRect TGridModel::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const
 {
     TGridDrawInfo info;
     CalcDrawInfo(info);
-    RECT r;
     int left = 0, right = 0, top = 0, bottom = 0;
     if (AxisSpan(info.Horz, ALeft, ARight, left, right) && AxisSpan(info.Vert, ATop, ABottom, top, bottom))
-        r = {left, top, right, bottom};
-    return r;
+        return TRect(left, top, right, bottom);
+    return TRect();
 }
 
-RECT TGridModel::CellRect(int ACol, int ARow) const { return BoxRect(ACol, ARow, ACol, ARow); }
+TRect TGridModel::CellRect(int ACol, int ARow) const { return BoxRect(ACol, ARow, ACol, ARow); }
 
 TGridCoord TGridModel::MouseCoord(int X, int Y) const
 {
@@ -711,7 +700,7 @@ void TGridModel::GridMouseDown(GridButton button, unsigned shift, int X, int Y)
     TGridCoord cell = MouseCoord(X, Y);
     if (cell.X < 0)
         return;
-    POINT pt{X, Y};
+    TPoint pt(X, Y);
     if ((FOptions & goColMoving) && cell.Y < FFixedRows && cell.X >= FFixedCols) {
         FMoveIndex = cell.X;
         FMovePos = cell.X;
@@ -818,7 +807,7 @@ void TGridModel::GridMouseUp(GridButton button, unsigned shift, int X, int Y)
     case gsColMoving:
     case gsRowMoving: {
         FMovePos = MoveTargetAt(state, X, Y);
-        POINT pt{X, Y};
+        TPoint pt(X, Y);
         int from = FMoveIndex;
         int to = FMovePos;
         bool cols = state == gsColMoving;
@@ -868,7 +857,7 @@ void TGridModel::MoveRow(int FromIndex, int ToIndex)
 
 void TGridModel::GridKeyDown(WORD& key, unsigned shift)
 {
-    if (key == kF2) {
+    if (key == VK_F2) {
         SetEditorMode(true);
         return;
     }
@@ -878,39 +867,39 @@ void TGridModel::GridKeyDown(WORD& key, unsigned shift)
     bool rowSelect = FOptions & goRowSelect;
     int page = std::max(1, VisibleRowCount() - 1);
     switch (key) {
-    case kUp: --target.Y; break;
-    case kDown: ++target.Y; break;
-    case kLeft:
+    case VK_UP: --target.Y; break;
+    case VK_DOWN: ++target.Y; break;
+    case VK_LEFT:
         if (rowSelect)
             --topLeft.X;
         else
             --target.X;
         break;
-    case kRight:
+    case VK_RIGHT:
         if (rowSelect)
             ++topLeft.X;
         else
             ++target.X;
         break;
-    case kPrior:
+    case VK_PRIOR:
         target.Y -= page;
         topLeft.Y -= page;
         break;
-    case kNext:
+    case VK_NEXT:
         target.Y += page;
         topLeft.Y += page;
         break;
-    case kHome:
+    case VK_HOME:
         if (ctrl || rowSelect)
             target.Y = FFixedRows;
         target.X = FFixedCols;
         break;
-    case kEnd:
+    case VK_END:
         if (ctrl || rowSelect)
             target.Y = RowCount() - 1;
         target.X = ColCount() - 1;
         break;
-    case kTab:
+    case VK_TAB:
         if (!(FOptions & goTabs) || (shift & gssAlt))
             return;
         if (shift & gssShift) {
@@ -933,7 +922,7 @@ void TGridModel::GridKeyDown(WORD& key, unsigned shift)
         MoveTopLeft(topLeft.X, topLeft.Y);
     if (target == FCurrent)
         return;
-    bool extend = (shift & gssShift) && (FOptions & goRangeSelect) && key != kTab;
+    bool extend = (shift & gssShift) && (FOptions & goRangeSelect) && key != VK_TAB;
     FocusCell(target.X, target.Y, !extend);
 }
 

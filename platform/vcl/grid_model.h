@@ -5,7 +5,7 @@
 // (grids.h) derives from it and supplies the window; tests drive it alone.
 #pragma once
 
-#include "platform/win/types.h"
+#include "platform/vcl/geometry.h"
 
 #include <stdexcept>
 #include <string>
@@ -168,8 +168,8 @@ public:
     // Like CalcDrawInfo for a client of the given size.
     void CalcDrawInfoXY(TGridDrawInfo& info, int useWidth, int useHeight) const;
     // Visible part of a cell range; an empty rectangle when none shows.
-    RECT BoxRect(int ALeft, int ATop, int ARight, int ABottom) const;
-    RECT CellRect(int ACol, int ARow) const;
+    TRect BoxRect(int ALeft, int ATop, int ARight, int ABottom) const;
+    TRect CellRect(int ACol, int ARow) const;
     // The cell under a point; -1, -1 outside the cells.
     TGridCoord MouseCoord(int X, int Y) const;
     void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
@@ -230,15 +230,15 @@ protected:
     virtual void SizeChanged(int OldColCount, int OldRowCount) {}
     virtual void ColumnMoved(int FromIndex, int ToIndex) {}
     virtual void RowMoved(int FromIndex, int ToIndex) {}
-    virtual bool BeginColumnDrag(int& Origin, int& Destination, const POINT& MousePt) { return true; }
-    virtual bool EndColumnDrag(int& Origin, int& Destination, const POINT& MousePt) { return true; }
-    virtual bool BeginRowDrag(int& Origin, int& Destination, const POINT& MousePt) { return true; }
-    virtual bool EndRowDrag(int& Origin, int& Destination, const POINT& MousePt) { return true; }
+    virtual bool BeginColumnDrag(int& Origin, int& Destination, const TPoint& MousePt) { return true; }
+    virtual bool EndColumnDrag(int& Origin, int& Destination, const TPoint& MousePt) { return true; }
+    virtual bool BeginRowDrag(int& Origin, int& Destination, const TPoint& MousePt) { return true; }
+    virtual bool EndRowDrag(int& Origin, int& Destination, const TPoint& MousePt) { return true; }
 
     // Hooks of the window that carries the grid.
     virtual int GridClientWidth() const { return FClientWidth; }
     virtual int GridClientHeight() const { return FClientHeight; }
-    virtual void GridInvalidateRect(const RECT& rect) {}
+    virtual void GridInvalidateRect(const TRect& rect) {}
     virtual void GridInvalidate() {}
     // Current cell changed (the platform's Click).
     virtual void GridClick() {}

@@ -1,4 +1,5 @@
 #include "platform/vcl/grid_model.h"
+#include "platform/win/keyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,6 @@
 
 namespace {
 
-constexpr WORD kTab = 9;
-constexpr WORD kPrior = 33;
-constexpr WORD kNext = 34;
-constexpr WORD kEnd = 35;
-constexpr WORD kHome = 36;
-constexpr WORD kLeft = 37;
-constexpr WORD kUp = 38;
-constexpr WORD kRight = 39;
-constexpr WORD kDown = 40;
-constexpr WORD kF2 = 113;
 
 // A grid without a window that records what its hooks were told.
 class RecordingGrid : public TGridModel {
@@ -61,16 +52,16 @@ protected:
     {
         log.push_back("row moved " + std::to_string(from) + "->" + std::to_string(to));
     }
-    bool EndColumnDrag(int&, int&, const POINT&) override { return !refuseDrop; }
-    bool EndRowDrag(int&, int&, const POINT&) override { return !refuseDrop; }
+    bool EndColumnDrag(int&, int&, const TPoint&) override { return !refuseDrop; }
+    bool EndRowDrag(int&, int&, const TPoint&) override { return !refuseDrop; }
     void GridDblClick() override { log.push_back("dblclick"); }
     void GridUpdateEditor(bool show) override { editorShown = show; }
 };
 
-std::string Str(const RECT& r)
+std::string Str(const TRect& r)
 {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+           std::to_string(r.Bottom);
 }
 
 // 5 x 5 cells of 64 x 24 with one-pixel lines; column 2 and row 3 hidden.
@@ -141,10 +132,10 @@ TEST(GridModel, KeyboardNavigationStaysOutOfFixedCells)
         unsigned shift;
         int col, row;
     } steps[] = {
-        {kLeft, 0, 2, 1},  {kUp, 0, 2, 1}, // already on the first data cell
-        {kRight, 0, 3, 1}, {kDown, 0, 3, 2},        {kEnd, 0, 4, 2},  {kRight, 0, 4, 2},
-        {kHome, 0, 2, 2},  {kEnd, gssCtrl, 4, 4},   {kDown, 0, 4, 4}, {kHome, gssCtrl, 2, 1},
-        {kTab, 0, 2, 1}, // without goTabs the grid leaves Tab alone
+        {VK_LEFT, 0, 2, 1},  {VK_UP, 0, 2, 1}, // already on the first data cell
+        {VK_RIGHT, 0, 3, 1}, {VK_DOWN, 0, 3, 2},        {VK_END, 0, 4, 2},  {VK_RIGHT, 0, 4, 2},
+        {VK_HOME, 0, 2, 2},  {VK_END, gssCtrl, 4, 4},   {VK_DOWN, 0, 4, 4}, {VK_HOME, gssCtrl, 2, 1},
+        {VK_TAB, 0, 2, 1}, // without goTabs the grid leaves Tab alone
     };
     for (const Step& s : steps) {
         g.Key(s.key, s.shift);
@@ -153,11 +144,11 @@ TEST(GridModel, KeyboardNavigationStaysOutOfFixedCells)
     }
 
     g.SetOptions(g.Options() | goTabs);
-    g.Key(kEnd);
-    g.Key(kTab);
+    g.Key(VK_END);
+    g.Key(VK_TAB);
     EXPECT_EQ(g.Col(), 2) << "Tab wraps to the next row";
     EXPECT_EQ(g.Row(), 2);
-    g.Key(kTab, gssShift);
+    g.Key(VK_TAB, gssShift);
     EXPECT_EQ(g.Col(), 4);
     EXPECT_EQ(g.Row(), 1);
 }
@@ -166,20 +157,20 @@ TEST(GridModel, ShiftExtendsTheSelectionFromTheAnchor)
 {
     RecordingGrid g;
     g.SetClientSize(400, 300);
-    g.Key(kDown, gssShift);
-    g.Key(kRight, gssShift);
+    g.Key(VK_DOWN, gssShift);
+    g.Key(VK_RIGHT, gssShift);
     EXPECT_EQ(g.Selection(), (TGridRect{1, 1, 2, 2}));
     EXPECT_EQ(g.Col(), 2);
-    g.Key(kDown);
+    g.Key(VK_DOWN);
     EXPECT_EQ(g.Selection(), (TGridRect{2, 3, 2, 3})) << "a plain move collapses the range";
 
     g.SetOptions(g.Options() | goRowSelect);
     EXPECT_EQ(g.Col(), 1);
-    g.Key(kUp, gssShift);
+    g.Key(VK_UP, gssShift);
     EXPECT_EQ(g.Selection(), (TGridRect{1, 2, 4, 3})) << "row select spans the data columns";
 
     g.SetOptions(g.Options() & ~static_cast<unsigned>(goRangeSelect | goRowSelect));
-    g.Key(kDown, gssShift);
+    g.Key(VK_DOWN, gssShift);
     EXPECT_EQ(g.Selection(), (TGridRect{1, 3, 1, 3})) << "without goRangeSelect Shift only moves";
 }
 
@@ -188,7 +179,7 @@ TEST(GridModel, RefusedCellStaysOff)
     RecordingGrid g;
     g.SetClientSize(400, 300);
     g.refuseSelect = true;
-    g.Key(kDown);
+    g.Key(VK_DOWN);
     g.Press(100, 60);
     g.SetRow(3);
     EXPECT_EQ(g.Row(), 1);
@@ -203,15 +194,15 @@ TEST(GridModel, ScrollingKeepsTheCurrentRowInView)
     g.SetClientSize(400, 149);
     EXPECT_EQ(g.VisibleRowCount(), 5);
     for (int i = 0; i < 5; ++i)
-        g.Key(kDown);
+        g.Key(VK_DOWN);
     EXPECT_EQ(g.Row(), 6);
     EXPECT_EQ(g.TopRow(), 2) << "the current row becomes the last one shown whole";
     EXPECT_EQ(g.log.back(), "topleft 1,2");
 
-    g.Key(kNext);
+    g.Key(VK_NEXT);
     EXPECT_EQ(g.Row(), 10);
     EXPECT_EQ(g.TopRow(), 6);
-    g.Key(kEnd, gssCtrl);
+    g.Key(VK_END, gssCtrl);
     EXPECT_EQ(g.TopRow(), 15) << "the last row ends at the bottom";
     g.SetRow(3);
     EXPECT_EQ(g.TopRow(), 3) << "a row above the view becomes the top row";
@@ -352,10 +343,10 @@ TEST(GridModel, EnterAndF2SwitchEditorMode)
     EXPECT_FALSE(g.EditorMode());
     EXPECT_FALSE(g.editorShown);
 
-    g.Key(kF2);
+    g.Key(VK_F2);
     EXPECT_TRUE(g.EditorMode());
     EXPECT_TRUE(g.editorShown);
-    g.Key(kDown);
+    g.Key(VK_DOWN);
     EXPECT_FALSE(g.EditorMode()) << "moving to another cell ends editor mode";
     EXPECT_FALSE(g.editorShown);
 
