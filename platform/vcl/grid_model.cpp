@@ -136,7 +136,7 @@ void TGridModel::CheckRow(int value) const
         throw EInvalidGridOperation("Grid index out of range");
 }
 
-void TGridModel::SetClientSize(int width, int height)
+void TGridModel::SetGridClientSize(int width, int height)
 {
     FClientWidth = width;
     FClientHeight = height;

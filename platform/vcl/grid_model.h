@@ -251,7 +251,7 @@ protected:
 
 public:
     // Client size used when no window carries the grid.
-    void SetClientSize(int width, int height);
+    void SetGridClientSize(int width, int height);
 
 protected:
     TGridState FGridState = gsNormal;

@@ -67,7 +67,7 @@ std::string Str(const TRect& r)
 // 5 x 5 cells of 64 x 24 with one-pixel lines; column 2 and row 3 hidden.
 void HideSome(RecordingGrid& g)
 {
-    g.SetClientSize(400, 200);
+    g.SetGridClientSize(400, 200);
     g.SetColWidths(2, -1);
     g.SetRowHeights(3, -1);
 }
@@ -123,7 +123,7 @@ TEST(GridModel, MouseToCellAtBorders)
 TEST(GridModel, KeyboardNavigationStaysOutOfFixedCells)
 {
     RecordingGrid g;
-    g.SetClientSize(400, 300);
+    g.SetGridClientSize(400, 300);
     g.SetFixedCols(2);
     EXPECT_EQ(g.Col(), 2) << "changing the fixed count resets the current cell";
     EXPECT_EQ(g.Row(), 1);
@@ -156,7 +156,7 @@ TEST(GridModel, KeyboardNavigationStaysOutOfFixedCells)
 TEST(GridModel, ShiftExtendsTheSelectionFromTheAnchor)
 {
     RecordingGrid g;
-    g.SetClientSize(400, 300);
+    g.SetGridClientSize(400, 300);
     g.Key(VK_DOWN, gssShift);
     g.Key(VK_RIGHT, gssShift);
     EXPECT_EQ(g.Selection(), (TGridRect{1, 1, 2, 2}));
@@ -177,7 +177,7 @@ TEST(GridModel, ShiftExtendsTheSelectionFromTheAnchor)
 TEST(GridModel, RefusedCellStaysOff)
 {
     RecordingGrid g;
-    g.SetClientSize(400, 300);
+    g.SetGridClientSize(400, 300);
     g.refuseSelect = true;
     g.Key(VK_DOWN);
     g.Press(100, 60);
@@ -191,7 +191,7 @@ TEST(GridModel, ScrollingKeepsTheCurrentRowInView)
     RecordingGrid g;
     g.SetRowCount(20);
     // A header row and five data rows fit wholly: 6 x 25 = 150, the sixth row's line may fall outside.
-    g.SetClientSize(400, 149);
+    g.SetGridClientSize(400, 149);
     EXPECT_EQ(g.VisibleRowCount(), 5);
     for (int i = 0; i < 5; ++i)
         g.Key(VK_DOWN);
@@ -233,7 +233,7 @@ TEST(GridModel, ScrollingKeepsTheCurrentRowInView)
     g.Scroll(SB_VERT, SB_BOTTOM, 0);
     EXPECT_EQ(g.TopRow(), 15);
 
-    g.SetClientSize(400, 1000);
+    g.SetGridClientSize(400, 1000);
     EXPECT_EQ(g.TopRow(), 1) << "a larger client scrolls back when everything fits";
     EXPECT_FALSE(g.ScrollRange(SB_VERT).Visible);
 }
@@ -241,7 +241,7 @@ TEST(GridModel, ScrollingKeepsTheCurrentRowInView)
 TEST(GridModel, ColumnSizedByDraggingItsBorder)
 {
     RecordingGrid g;
-    g.SetClientSize(400, 300);
+    g.SetGridClientSize(400, 300);
     g.SetOptions(g.Options() | goColSizing | goRowSizing);
 
     // The border of column 1 lies at x = 129; the grab zone is 7 pixels around it.
@@ -286,7 +286,7 @@ TEST(GridModel, ColumnSizedByDraggingItsBorder)
 TEST(GridModel, ColumnAndRowMovedByDragging)
 {
     RecordingGrid g;
-    g.SetClientSize(400, 300);
+    g.SetGridClientSize(400, 300);
     g.SetOptions(g.Options() | goColMoving | goRowMoving);
     g.SetColWidths(3, 40);
     g.SetCol(3);
@@ -327,7 +327,7 @@ TEST(GridModel, ColumnAndRowMovedByDragging)
 TEST(GridModel, EnterAndF2SwitchEditorMode)
 {
     RecordingGrid g;
-    g.SetClientSize(400, 300);
+    g.SetGridClientSize(400, 300);
     g.Char(L'\r');
     EXPECT_TRUE(g.EditorMode()) << "Enter switches editor mode on even without goEditing";
     EXPECT_FALSE(g.editorShown) << "but no editor shows";
@@ -358,7 +358,7 @@ TEST(GridModel, EnterAndF2SwitchEditorMode)
 TEST(GridModel, CountsKeepFixedCellsAndCurrentCellValid)
 {
     RecordingGrid g;
-    g.SetClientSize(400, 300);
+    g.SetGridClientSize(400, 300);
     EXPECT_THROW(g.SetFixedRows(5), EInvalidGridOperation);
     EXPECT_THROW(g.SetCol(5), EInvalidGridOperation);
     EXPECT_THROW(g.ColWidths(-1), EInvalidGridOperation);
@@ -383,7 +383,7 @@ TEST(GridModel, CountsKeepFixedCellsAndCurrentCellValid)
 TEST(GridModel, DoubleClickReachesTheGrid)
 {
     RecordingGrid g;
-    g.SetClientSize(400, 300);
+    g.SetGridClientSize(400, 300);
     g.Press(100, 60);
     g.Release(100, 60);
     g.log.clear();
@@ -395,7 +395,7 @@ TEST(GridModel, DoubleClickReachesTheGrid)
 TEST(GridModel, WheelMovesTheCurrentRow)
 {
     RecordingGrid g;
-    g.SetClientSize(400, 300);
+    g.SetGridClientSize(400, 300);
     g.SetRowCount(10);
     g.GridMouseWheel(-3);
     EXPECT_EQ(g.Row(), 4);
