@@ -102,16 +102,7 @@ bool AxisSpan(const TGridAxisDrawInfo& axis, int first, int last, int& lo, int& 
     return any;
 }
 
-// Where a cell index ends up when another one moves from one index to another.
-void MoveAdjust(int& pos, int from, int to)
-{
-    if (pos == from)
-        pos = to;
-    else if (from < to && pos > from && pos <= to)
-        --pos;
-    else if (from > to && pos >= to && pos < from)
-        ++pos;
-}
+void MoveAdjust(int& pos, int from, int to) { pos = MovedIndex(pos, from, to); }
 
 template <typename T> void MoveElement(std::vector<T>& v, int from, int to)
 {
@@ -122,18 +113,29 @@ template <typename T> void MoveElement(std::vector<T>& v, int from, int to)
 
 } // namespace
 
+int MovedIndex(int pos, int from, int to)
+{
+    if (pos == from)
+        return to;
+    if (from < to && pos > from && pos <= to)
+        return pos - 1;
+    if (from > to && pos >= to && pos < from)
+        return pos + 1;
+    return pos;
+}
+
 TGridModel::TGridModel() : FColWidths(5, 64), FRowHeights(5, 24) {}
 
 void TGridModel::CheckCol(int value) const
 {
     if (value < 0 || value >= ColCount())
-        throw EInvalidGridOperation("Grid index out of range");
+        throw EInvalidGridOperation(L"Grid index out of range");
 }
 
 void TGridModel::CheckRow(int value) const
 {
     if (value < 0 || value >= RowCount())
-        throw EInvalidGridOperation("Grid index out of range");
+        throw EInvalidGridOperation(L"Grid index out of range");
 }
 
 void TGridModel::SetGridClientSize(int width, int height)
@@ -189,9 +191,9 @@ void TGridModel::SetFixedCols(int value)
     if (value == FFixedCols)
         return;
     if (value < 0)
-        throw EInvalidGridOperation("Grid index out of range");
+        throw EInvalidGridOperation(L"Grid index out of range");
     if (value >= ColCount())
-        throw EInvalidGridOperation("Fixed column count must be less than column count");
+        throw EInvalidGridOperation(L"Fixed column count must be less than column count");
     FFixedCols = value;
     FTopLeft = {FFixedCols, FFixedRows};
     FCurrent = FTopLeft;
@@ -205,9 +207,9 @@ void TGridModel::SetFixedRows(int value)
     if (value == FFixedRows)
         return;
     if (value < 0)
-        throw EInvalidGridOperation("Grid index out of range");
+        throw EInvalidGridOperation(L"Grid index out of range");
     if (value >= RowCount())
-        throw EInvalidGridOperation("Fixed row count must be less than row count");
+        throw EInvalidGridOperation(L"Fixed row count must be less than row count");
     FFixedRows = value;
     FTopLeft = {FFixedCols, FFixedRows};
     FCurrent = FTopLeft;

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/vcl/geometry.h"
+#include "platform/vcl/system.h"
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,9 +86,9 @@ struct TGridScrollRange {
 };
 
 // Raised for an invalid count or cell index.
-class EInvalidGridOperation : public std::runtime_error {
+class EInvalidGridOperation : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
 };
 
 // Mouse buttons and modifier keys as the grid's input methods take them.
@@ -107,6 +107,9 @@ constexpr int SB_THUMBTRACK = 5;
 constexpr int SB_TOP = 6;
 constexpr int SB_BOTTOM = 7;
 constexpr int SB_ENDSCROLL = 8;
+
+// Where index pos ends up when the cell at from moves to to.
+int MovedIndex(int pos, int from, int to);
 
 class TGridModel {
 public:

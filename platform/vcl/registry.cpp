@@ -188,17 +188,17 @@ void TRegistry::WriteBinaryData(const std::wstring& Name, const void* Buffer, in
 {
     std::string file = ValueFile(Name);
     if (file.empty() || BufSize < 0 || (BufSize > 0 && !Buffer))
-        throw ERegistryException("Failed to set data for a registry value");
+        throw ERegistryException(L"Failed to set data for a registry value");
     std::string temp = file + ".tmp" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw ERegistryException("Failed to set data for a registry value");
+        throw ERegistryException(L"Failed to set data for a registry value");
     bool ok = WriteAll(fd, static_cast<const unsigned char*>(Buffer), static_cast<std::size_t>(BufSize));
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
         ::unlink(temp.c_str());
-        throw ERegistryException("Failed to set data for a registry value");
+        throw ERegistryException(L"Failed to set data for a registry value");
     }
 }
 
@@ -206,13 +206,13 @@ int TRegistry::ReadBinaryData(const std::wstring& Name, void* Buffer, int BufSiz
 {
     int size = GetDataSize(Name);
     if (size < 0 || size > BufSize || (size > 0 && !Buffer))
-        throw ERegistryException("Failed to get data for a registry value");
+        throw ERegistryException(L"Failed to get data for a registry value");
     std::FILE* f = std::fopen(ValueFile(Name).c_str(), "rb");
     if (!f)
-        throw ERegistryException("Failed to get data for a registry value");
+        throw ERegistryException(L"Failed to get data for a registry value");
     std::size_t read = size > 0 ? std::fread(Buffer, 1, static_cast<std::size_t>(size), f) : 0;
     std::fclose(f);
     if (read != static_cast<std::size_t>(size))
-        throw ERegistryException("Failed to get data for a registry value");
+        throw ERegistryException(L"Failed to get data for a registry value");
     return size;
 }

@@ -5,9 +5,9 @@
 // file and renamed over the old one.
 #pragma once
 
+#include "platform/vcl/system.h"
 #include "platform/win/types.h"
 
-#include <stdexcept>
 #include <string>
 
 struct HKEY__;
@@ -17,9 +17,9 @@ using HKEY = HKEY__*;
 inline HKEY const HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001u));
 
 // Raised when a value cannot be written or read.
-class ERegistryException : public std::runtime_error {
+class ERegistryException : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
 };
 
 class TRegistry {
