@@ -1,0 +1,3 @@
+lumora_test(NAME report_sheet_tests
+  SOURCES ${LUMORA_FRAGMENT_DIR}/xls_value_tests.cpp ${LUMORA_FRAGMENT_DIR}/xls_sheet_tests.cpp
+  LIBS report_sheet)
