@@ -17,6 +17,10 @@ namespace classification {
 class Iterator;
 }
 
+namespace objects {
+struct Value;
+}
+
 namespace predicate {
 
 // The classification iterator shared by all classification tests, created
@@ -73,6 +77,10 @@ public:
     bool CompareNumber(double x) const;
     // The operation applied to an object's yes/no value against BoolForm.
     bool CompareBool(bool b) const;
+    // The operation applied to a typed property value: as a number when the
+    // rule's value is one (a text value evaluated as an expression), else as
+    // a yes/no or as text.
+    bool CompareValue(const objects::Value& value) const;
 
     std::unique_ptr<MaskRegex> Matcher;
     int Operation = opAny;
