@@ -2,27 +2,19 @@
 // comparisons of the nine operations.
 #include <cmath>
 
-#include <unicode/uchar.h>
-
 #include "model/interpreter.h"
 #include "model/predicate.h"
+#include "platform/win/locale.h"
 
 namespace predicate {
 
 namespace {
 
-// Equal texts under simple Unicode case folding.
+// Equal texts by the user locale's comparison, ignoring case.
 bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] &&
-            u_foldCase(static_cast<UChar32>(a[i]), U_FOLD_CASE_DEFAULT) !=
-                u_foldCase(static_cast<UChar32>(b[i]), U_FOLD_CASE_DEFAULT))
-            return false;
-    }
-    return true;
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                          static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
 int BoolFormOf(const std::wstring& text)

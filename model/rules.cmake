@@ -7,5 +7,5 @@ add_library(model_rules STATIC
   ${LUMORA_FRAGMENT_DIR}/predicate_object_tests.cpp
   ${LUMORA_FRAGMENT_DIR}/predicate_value.cpp)
 target_include_directories(model_rules PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(model_rules PUBLIC model_masks model_calculator win_guid ICU::uc)
+target_link_libraries(model_rules PUBLIC model_masks model_calculator win_guid win_locale)
 lumora_plugin_part(model_rules)

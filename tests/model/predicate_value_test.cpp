@@ -1,4 +1,5 @@
 #include "model/predicate.h"
+#include "platform/win/locale.h"
 
 #include <gtest/gtest.h>
 
@@ -127,10 +128,13 @@ TEST(PredicateValue, CompareTextByOperation)
         EXPECT_EQ(rule.CompareText(row.text), row.result)
             << OperationName(row.operation).size() << " " << Narrow(row.text);
     }
-    // Case is ignored beyond ASCII too.
+    // Case is ignored beyond ASCII too, by the user's locale; accents count.
+    SetUserLocale("pl_PL");
     Entity rule;
-    rule.SetValue(L"\u00c9TAGE");
-    EXPECT_TRUE(rule.CompareText(L"\u00e9tage"));
+    rule.SetValue(L"\u0141\u00d3D\u0179");
+    EXPECT_TRUE(rule.CompareText(L"\u0142\u00f3d\u017a"));
+    EXPECT_FALSE(rule.CompareText(L"LODZ"));
+    SetUserLocale("en_US");
 }
 
 TEST(PredicateValue, CompareNumberByOperation)
