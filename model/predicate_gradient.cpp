@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/object_value.h"
+
 namespace predicate {
 
 std::uint32_t InterpolateColor(std::uint32_t from, std::uint32_t to, double t)
@@ -26,6 +28,7 @@ std::uint32_t Gradient::ColorForNumber(double x) const
     switch (Type) {
     case gtContinuous: return ColorForValue(x);
     case gtDiscreet: return ColorForInterval(x);
+    case gtList: return ColorForNumberText(x);
     default: return NoColor;
     }
 }
@@ -72,6 +75,13 @@ std::uint32_t Gradient::ColorForText(const std::wstring& text) const
     if (it == TextIndex.end() || it->second >= Points.size())
         return NoColor;
     return Points[it->second].Color;
+}
+
+std::uint32_t Gradient::ColorForNumberText(double x) const
+{
+    objects::Value value;
+    value.Assign(1, x, nullptr);
+    return ColorForText(value.Text);
 }
 
 std::uint32_t Gradient::ColorForBool(bool value) const

@@ -36,6 +36,8 @@ struct Gradient : xml::Interface {
     std::uint32_t ColorForInterval(double x) const;
     // List: the colour of the point with exactly that text.
     std::uint32_t ColorForText(const std::wstring& text) const;
+    // List: the text of a real number as property values show it.
+    std::uint32_t ColorForNumberText(double x) const;
     // List: "yes" or "no".
     std::uint32_t ColorForBool(bool value) const;
     // The colour a/b of the way along the points, taken as evenly spaced.

@@ -1,4 +1,5 @@
 #include "model/predicate_gradient.h"
+#include "platform/win/locale.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,22 @@ TEST(Gradient, ListLookupByExactText)
     gradient.Points.resize(1);
     EXPECT_EQ(gradient.ColorForText(L"Slab"), NoColor);
     EXPECT_EQ(gradient.ColorForText(L"Wall"), Red);
+}
+
+TEST(Gradient, NumbersThroughTheListByTheirText)
+{
+    SetUserLocale("en_US");
+    Gradient gradient = Make(gtList, {{NoValue, Red}, {NoValue, Green}, {NoValue, Blue}});
+    gradient.Points[0].Text = L"1.5";
+    gradient.Points[1].Text = L"2";
+    gradient.Points[2].Text = L"0.333333";
+    gradient.RebuildIndex();
+    const std::pair<double, std::uint32_t> rows[] = {
+        {1.5, Red}, {2.0, Green}, {1.0 / 3.0, Blue}, {1.4999999, Red}, {2.5, NoColor}};
+    for (auto [x, color] : rows) {
+        EXPECT_EQ(gradient.ColorForNumberText(x), color) << x;
+        EXPECT_EQ(gradient.ColorForNumber(x), color) << x;
+    }
 }
 
 TEST(Gradient, YesNoThroughTheList)
