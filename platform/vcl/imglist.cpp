@@ -10,9 +10,12 @@ struct ImageListPictures {
     std::vector<QImage> images;
 };
 
-TCustomImageList::TCustomImageList() : pictures_(std::make_unique<ImageListPictures>()) {}
+TCustomImageList::TCustomImageList(TComponent* owner)
+    : TComponent(owner), pictures_(std::make_unique<ImageListPictures>())
+{
+}
 
-TCustomImageList::TCustomImageList(int width, int height) : TCustomImageList()
+TCustomImageList::TCustomImageList(TComponent* owner, int width, int height) : TCustomImageList(owner)
 {
     width_ = std::max(1, width);
     height_ = std::max(1, height);

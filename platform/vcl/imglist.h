@@ -1,6 +1,7 @@
 // Image lists: equally sized pictures drawn by index, enabled or greyed.
 #pragma once
 
+#include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"
 
 #include <functional>
@@ -12,11 +13,11 @@ enum TImageType { itImage, itMask };
 
 struct ImageListPictures;
 
-class TCustomImageList {
+class TCustomImageList : public TComponent {
 public:
-    TCustomImageList();
-    TCustomImageList(int width, int height);
-    virtual ~TCustomImageList();
+    explicit TCustomImageList(TComponent* owner);
+    TCustomImageList(TComponent* owner, int width, int height);
+    ~TCustomImageList() override;
     TCustomImageList(const TCustomImageList&) = delete;
     TCustomImageList& operator=(const TCustomImageList&) = delete;
 

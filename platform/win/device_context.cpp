@@ -20,6 +20,13 @@ QHash<QWidget*, WindowPaint>& window_paints()
     return paints;
 }
 
+// DCs made on a lent painter, which must not draw after the paint ends.
+QMultiHash<QWidget*, DeviceContext*>& lent_dcs()
+{
+    static QMultiHash<QWidget*, DeviceContext*> dcs;
+    return dcs;
+}
+
 } // namespace
 
 void set_window_painter(QWidget* window, QPainter* painter, QPoint client_origin, const QRegion& clip)
@@ -30,6 +37,14 @@ void set_window_painter(QWidget* window, QPainter* painter, QPoint client_origin
 void clear_window_painter(QWidget* window)
 {
     window_paints().remove(window);
+    for (DeviceContext* dc : lent_dcs().values(window))
+        dc->detach_painter();
+}
+
+void DeviceContext::detach_painter()
+{
+    if (!memory_)
+        painter_ = nullptr;
 }
 
 static void init_defaults(DeviceContext::State& s)
@@ -48,10 +63,14 @@ DeviceContext::DeviceContext(QPainter* painter, QPoint origin, const QRegion& cl
     : painter_(painter), origin_(origin), lent_clip_(clip), window_(window)
 {
     init_defaults(state_);
+    if (window_)
+        lent_dcs().insert(window_, this);
 }
 
 DeviceContext::~DeviceContext()
 {
+    if (window_)
+        lent_dcs().remove(window_, this);
     release_surface();
     if (bitmap_) {
         bitmap_->dc = nullptr;
@@ -305,7 +324,8 @@ HDC GetDC(HWND window)
     auto it = window_paints().find(window);
     if (window && it != window_paints().end())
         return new DeviceContext(it->painter, it->origin, it->clip, window);
-    return new DeviceContext(nullptr, QPoint(), QRegion(), window);
+    auto* dc = new DeviceContext(nullptr, QPoint(), QRegion(), window);
+    return dc;
 }
 
 HDC GetWindowDC(HWND window)

@@ -65,6 +65,8 @@ public:
     QPainter* begin();
     // Ends the painter on a selected bitmap (before the bitmap changes).
     void release_surface();
+    // Forgets a lent painter (its paint has ended): the DC measures only.
+    void detach_painter();
 
     const QFont& qfont() const;
     QPen qpen() const;

@@ -1,0 +1,493 @@
+// Forms: showing, modal loop, active control, dialog keys and shortcuts.
+#include "platform/vcl/actions.h"
+#include "platform/vcl/control_widget.h"
+#include "platform/vcl/forms.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner)
+{
+    SetControlStyle(ControlStyle() | csAcceptsControls);
+    SetVisible(false);
+    SetColor(clBtnFace);
+    SetParentFont(false);
+    SetBounds(0, 0, 320, 240);
+    Screen->add_form(this);
+}
+
+TCustomForm::~TCustomForm()
+{
+    if (modal_loop_)
+        static_cast<QEventLoop*>(modal_loop_)->quit();
+    Screen->remove_form(this);
+    if (Application->MainForm() == this)
+        Application->SetMainForm(nullptr);
+}
+
+void TCustomForm::AfterConstruction()
+{
+    TWinControl::AfterConstruction();
+    run_guarded(this, [this] { DoCreate(); });
+}
+
+void TCustomForm::BeforeDestruction()
+{
+    run_guarded(this, [this] { DoDestroy(); });
+    TWinControl::BeforeDestruction();
+}
+
+void TCustomForm::DoCreate()
+{
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TCustomForm::DoDestroy()
+{
+    if (OnDestroy)
+        OnDestroy(this);
+}
+
+void TCustomForm::DoShow()
+{
+    if (OnShow)
+        OnShow(this);
+}
+
+void TCustomForm::DoHide()
+{
+    if (OnHide)
+        OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& action)
+{
+    if (OnClose)
+        OnClose(this, action);
+}
+
+void TCustomForm::Activate()
+{
+    if (OnActivate)
+        OnActivate(this);
+}
+
+void TCustomForm::Deactivate()
+{
+    if (OnDeactivate)
+        OnDeactivate(this);
+}
+
+void TCustomForm::SetBorderStyle(TBorderStyle style)
+{
+    if (style == form_border_)
+        return;
+    form_border_ = style;
+    TSize client(ClientWidth(), ClientHeight());
+    if (HandleAllocated() && !Parent())
+        RecreateWnd();
+    SetClientSize(client.cx, client.cy);
+}
+
+TRect TCustomForm::outer_frame() const
+{
+    if (Parent())
+        return TRect();
+    switch (form_border_) {
+    case bsNone: return TRect();
+    case bsSizeable:
+    case bsSizeToolWin: return TRect(8, 31, 8, 8);
+    case bsToolWindow: return TRect(3, 20, 3, 3);
+    default: return TRect(3, 26, 3, 3);
+    }
+}
+
+TRect TCustomForm::frame_widths() const
+{
+    if (Parent())
+        return TWinControl::frame_widths();
+    TRect o = outer_frame();
+    TRect inner = TWinControl::frame_widths();
+    return TRect(o.Left + inner.Left, o.Top + inner.Top, o.Right + inner.Right, o.Bottom + inner.Bottom);
+}
+
+TRect TCustomForm::ClientRect()
+{
+    return TWinControl::ClientRect();
+}
+
+TPoint TCustomForm::ClientOrigin()
+{
+    if (Parent() || HandleAllocated())
+        return TWinControl::ClientOrigin();
+    TRect f = frame_widths();
+    return TPoint(Left() + f.Left, Top() + f.Top);
+}
+
+bool TCustomForm::Showing() const
+{
+    if (Parent())
+        return TWinControl::Showing();
+    return Visible() && widget() && widget()->isVisible();
+}
+
+void TCustomForm::CreateParams(TCreateParams& params)
+{
+    TWinControl::CreateParams(params);
+    params.Style &= ~WS_VISIBLE;
+    if (!Parent()) {
+        params.Style &= ~WS_CHILD;
+        if (form_border_ != bsNone)
+            params.Style |= WS_CAPTION;
+        if (border_icons_.Contains(biSystemMenu))
+            params.Style |= WS_SYSMENU;
+        if (form_border_ == bsSizeable || form_border_ == bsSizeToolWin)
+            params.Style |= WS_THICKFRAME;
+        if (form_border_ == bsToolWindow || form_border_ == bsSizeToolWin)
+            params.ExStyle |= WS_EX_TOOLWINDOW;
+        if (form_style_ == fsStayOnTop)
+            params.ExStyle |= WS_EX_TOPMOST;
+        params.WndParent = ParentWindow();
+        // A form placed in a window of another control is a child of it.
+        if (ParentWindow())
+            params.Style |= WS_CHILD;
+    }
+}
+
+void TCustomForm::CreateWindowHandle(const TCreateParams& params)
+{
+    TWinControl::CreateWindowHandle(params);
+    if (!(params.Style & WS_CHILD) && widget()) {
+        Qt::WindowFlags flags = widget()->windowFlags();
+        if (form_border_ == bsNone)
+            flags |= Qt::FramelessWindowHint;
+        if (form_border_ == bsDialog)
+            flags |= Qt::Dialog;
+        widget()->setWindowFlags(flags);
+        place_window();
+    }
+}
+
+void TCustomForm::bounds_changed(bool resized)
+{
+    TWinControl::bounds_changed(resized);
+}
+
+void TCustomForm::SetWindowState(TWindowState state)
+{
+    window_state_ = state;
+    if (!widget() || Parent())
+        return;
+    switch (state) {
+    case wsMaximized: widget()->setWindowState(Qt::WindowMaximized); break;
+    case wsMinimized: widget()->setWindowState(Qt::WindowMinimized); break;
+    default: widget()->setWindowState(Qt::WindowNoState); break;
+    }
+}
+
+void TCustomForm::place_on_show()
+{
+    TRect area = Screen->WorkAreaRect();
+    auto center_on = [&](const TRect& r) {
+        SetBounds(r.Left + (r.Width() - Width()) / 2, r.Top + (r.Height() - Height()) / 2, Width(), Height());
+    };
+    switch (position_) {
+    case poScreenCenter:
+    case poDesktopCenter: center_on(area); break;
+    case poMainFormCenter:
+        if (TCustomForm* main = Application->MainForm(); main && main != this)
+            center_on(main->BoundsRect());
+        else
+            center_on(area);
+        break;
+    case poOwnerFormCenter:
+        if (auto* owner = dynamic_cast<TCustomForm*>(Owner()))
+            center_on(owner->BoundsRect());
+        else if (HWND w = ParentWindow()) {
+            RECT r{};
+            GetWindowRect(w, &r);
+            center_on(r);
+        } else
+            center_on(area);
+        break;
+    default: break;
+    }
+}
+
+void TCustomForm::show_window(bool modal)
+{
+    HWND w = Handle();
+    if (!shown_once_) {
+        shown_once_ = true;
+        if (!Parent())
+            place_on_show();
+    }
+    if (!active_control_)
+        if (TWinControl* first = FindNextControl(nullptr, true, true, false))
+            active_control_ = first;
+    run_guarded(this, [this] { DoShow(); });
+    if (!Visible())
+        return;
+    if (w->windowFlags() & Qt::Window) {
+        w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        SetWindowState(window_state_);
+        w->show();
+        w->raise();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+    } else {
+        w->show();
+    }
+    if (active_control_ && active_control_->CanFocus())
+        active_control_->Handle()->setFocus(Qt::OtherFocusReason);
+}
+
+void TCustomForm::Show()
+{
+    SetVisible(true);
+    BringToFront();
+}
+
+void TCustomForm::Hide()
+{
+    SetVisible(false);
+}
+
+void TCustomForm::BringToFront()
+{
+    if (Parent()) {
+        TControl::BringToFront();
+        return;
+    }
+    if (HWND w = widget()) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+bool TCustomForm::CloseQuery()
+{
+    bool can_close = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, can_close);
+    return can_close;
+}
+
+void TCustomForm::Close()
+{
+    if (modal_) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    switch (action) {
+    case caHide: Hide(); break;
+    case caFree: Hide(); Release(); break;
+    case caMinimize: SetWindowState(wsMinimized); break;
+    default: break;
+    }
+}
+
+bool TCustomForm::window_close_requested()
+{
+    run_guarded(this, [this] { Close(); });
+    return false;
+}
+
+void TCustomForm::SetModalResult(TModalResult result)
+{
+    modal_result_ = result;
+    if (modal_loop_ && result != mrNone)
+        static_cast<QEventLoop*>(modal_loop_)->quit();
+}
+
+TModalResult TCustomForm::ShowModal()
+{
+    if (Visible() || modal_ || !Enabled())
+        throw EInvalidOperation(L"Cannot make a visible window modal");
+    modal_result_ = mrNone;
+    modal_ = true;
+    Application->modal_started();
+    QEventLoop loop;
+    modal_loop_ = &loop;
+    struct Reset {
+        TCustomForm* form;
+        ~Reset()
+        {
+            form->modal_loop_ = nullptr;
+            form->modal_ = false;
+            Application->modal_ended();
+        }
+    } reset{this};
+    SetVisible(true);
+    for (;;) {
+        if (modal_result_ == mrNone)
+            loop.exec();
+        if (Application->Terminated() && modal_result_ == mrNone)
+            modal_result_ = mrCancel;
+        if (modal_result_ == mrNone)
+            continue;
+        // Closing may be refused; then the loop goes on.
+        TCloseAction action = caHide;
+        if (!CloseQuery())
+            action = caNone;
+        else
+            DoClose(action);
+        if (action == caNone) {
+            modal_result_ = mrNone;
+            continue;
+        }
+        break;
+    }
+    TModalResult result = modal_result_;
+    Hide();
+    return result;
+}
+
+void TCustomForm::Release()
+{
+    QTimer::singleShot(0, [form = this] { delete form; });
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control)
+{
+    if (control == active_control_)
+        return;
+    if (control && (!control->CanFocus() || !ContainsControl(control)))
+        throw EInvalidOperation(L"Cannot focus a disabled or invisible window");
+    active_control_ = control;
+    if (control && active_ && control->HandleAllocated())
+        control->Handle()->setFocus(Qt::OtherFocusReason);
+}
+
+void TCustomForm::FocusControl(TWinControl* control)
+{
+    if (!control->CanFocus())
+        throw EInvalidOperation(L"Cannot focus a disabled or invisible window");
+    active_control_ = control;
+    TCustomForm* top = GetParentForm(this);
+    if (top && top != this && !top->ContainsControl(control))
+        top = this;
+    HWND w = control->Handle();
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void TCustomForm::focused_control_changed(TWinControl* control)
+{
+    focused_control_ = control;
+    if (control != this)
+        active_control_ = control;
+    if (TCustomForm* outer = Parent() ? GetParentForm(Parent(), false) : nullptr)
+        outer->focused_control_changed(control);
+}
+
+void TCustomForm::control_removed(TWinControl* control)
+{
+    if (active_control_ && control->ContainsControl(active_control_))
+        active_control_ = nullptr;
+    if (focused_control_ && control->ContainsControl(focused_control_))
+        focused_control_ = nullptr;
+    if (TCustomForm* outer = Parent() ? GetParentForm(Parent(), false) : nullptr)
+        outer->control_removed(control);
+}
+
+void TCustomForm::window_activated(bool active)
+{
+    if (active == active_)
+        return;
+    active_ = active;
+    if (active)
+        Activate();
+    else
+        Deactivate();
+}
+
+void TCustomForm::window_resized(int client_width, int client_height)
+{
+    TRect o = outer_frame();
+    TRect f = TWinControl::frame_widths();
+    int w = client_width + o.Left + o.Right;
+    int h = client_height + o.Top + o.Bottom;
+    (void)f;
+    if (w != Width() || h != Height())
+        SetBounds(Left(), Top(), w, h);
+}
+
+void TCustomForm::window_moved(int left, int top)
+{
+    TRect o = outer_frame();
+    if (left - o.Left != Left() || top - o.Top != Top())
+        SetBounds(left - o.Left, top - o.Top, Width(), Height());
+}
+
+bool TCustomForm::IsShortCut(TMessage& message)
+{
+    bool handled = false;
+    if (OnShortCut)
+        OnShortCut(message, handled);
+    if (handled)
+        return true;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* list = dynamic_cast<TCustomActionList*>(Components(i)))
+            if (list->IsShortCut(message))
+                return true;
+    return false;
+}
+
+void TCustomForm::WndProc(TMessage& m)
+{
+    switch (m.Msg) {
+    case CM_VISIBLECHANGED:
+        if (!Parent()) {
+            if (m.WParam)
+                show_window(modal_);
+            else if (HWND w = widget(); w && w->isVisible()) {
+                w->hide();
+                run_guarded(this, [this] { DoHide(); });
+            }
+        } else {
+            run_guarded(this, [this, v = m.WParam != 0] {
+                if (v)
+                    DoShow();
+                else
+                    DoHide();
+            });
+        }
+        return;
+    case CM_DIALOGKEY:
+        if (GetKeyState(VK_MENU) >= 0) {
+            TShiftState shift = KeyDataToShiftState(m.LParam);
+            switch (m.WParam) {
+            case VK_TAB:
+                if (!shift.Contains(ssCtrl)) {
+                    SelectNext(active_control_, !shift.Contains(ssShift), true);
+                    m.Result = 1;
+                    return;
+                }
+                break;
+            case VK_LEFT:
+            case VK_RIGHT:
+            case VK_UP:
+            case VK_DOWN:
+                if (active_control_ && active_control_->Parent()) {
+                    active_control_->Parent()->SelectNext(active_control_,
+                                                          m.WParam == VK_RIGHT || m.WParam == VK_DOWN, false);
+                    m.Result = 1;
+                    return;
+                }
+                break;
+            default: break;
+            }
+        }
+        break;
+    case WM_CLOSE: Close(); return;
+    case CM_RELEASE: delete this; return;
+    default: break;
+    }
+    TWinControl::WndProc(m);
+}

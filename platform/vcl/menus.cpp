@@ -1,0 +1,223 @@
+// Menu items and popup menus, shown with Qt's menu widget.
+#include "platform/vcl/menus.h"
+#include "platform/vcl/actions.h"
+#include "platform/vcl/control_widget.h"
+#include "platform/vcl/imglist.h"
+#include "platform/vcl/bitmap_image.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <set>
+
+namespace {
+
+std::set<TMenuItem*>& live_items()
+{
+    static std::set<TMenuItem*> items;
+    return items;
+}
+
+TPopupMenu* showing_popup = nullptr;
+
+} // namespace
+
+TPopupMenu* ShowingPopupMenu()
+{
+    return showing_popup;
+}
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner)
+{
+    live_items().insert(this);
+}
+
+TMenuItem::~TMenuItem()
+{
+    live_items().erase(this);
+    Clear();
+    if (parent_)
+        parent_->Remove(this);
+}
+
+void TMenuItem::SetAction(TBasicAction* action)
+{
+    if (action_)
+        action_->RemoveFreeNotification(this);
+    action_ = action;
+    if (action)
+        action->FreeNotification(this);
+    if (auto* a = dynamic_cast<TCustomAction*>(action)) {
+        caption_ = a->Caption();
+        hint_ = a->Hint();
+        enabled_ = a->Enabled();
+        checked_ = a->Checked();
+        visible_ = a->Visible();
+        image_index_ = a->ImageIndex();
+        shortcut_ = a->ShortCut();
+    }
+}
+
+void TMenuItem::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == action_)
+        action_ = nullptr;
+}
+
+int TMenuItem::IndexOf(TMenuItem* item) const
+{
+    auto it = std::find(items_.begin(), items_.end(), item);
+    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+void TMenuItem::Add(TMenuItem* item)
+{
+    Insert(Count(), item);
+}
+
+void TMenuItem::Insert(int index, TMenuItem* item)
+{
+    if (!item || item->parent_)
+        throw EInvalidOperation(L"Menu item inserted twice");
+    index = std::clamp(index, 0, Count());
+    items_.insert(items_.begin() + index, item);
+    item->parent_ = this;
+}
+
+void TMenuItem::Remove(TMenuItem* item)
+{
+    int i = IndexOf(item);
+    if (i < 0)
+        return;
+    items_.erase(items_.begin() + i);
+    item->parent_ = nullptr;
+}
+
+void TMenuItem::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    TMenuItem* item = items_[index];
+    Remove(item);
+}
+
+void TMenuItem::Clear()
+{
+    while (!items_.empty()) {
+        TMenuItem* item = items_.back();
+        Remove(item);
+        delete item;
+    }
+}
+
+void TMenuItem::Click()
+{
+    if (!enabled_)
+        return;
+    if (auto_check_ || (radio_ && !checked_)) {
+        if (radio_ && parent_)
+            for (TMenuItem* sibling : parent_->items_)
+                if (sibling != this && sibling->radio_ && sibling->group_index_ == group_index_)
+                    sibling->checked_ = false;
+        checked_ = radio_ ? true : !checked_;
+    }
+    if (action_ && !OnClick) {
+        action_->Execute();
+        return;
+    }
+    if (OnClick)
+        OnClick(this);
+}
+
+TMenu::TMenu(TComponent* owner) : TComponent(owner), items_(new TMenuItem(nullptr)) {}
+
+TMenu::~TMenu()
+{
+    delete items_;
+}
+
+void TMenu::SetImages(TCustomImageList* images)
+{
+    if (images_)
+        images_->RemoveFreeNotification(this);
+    images_ = images;
+    if (images)
+        images->FreeNotification(this);
+}
+
+void TMenu::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == images_)
+        images_ = nullptr;
+}
+
+namespace {
+
+QIcon item_icon(TCustomImageList* images, int index, bool enabled)
+{
+    if (!images || index < 0 || index >= images->Count())
+        return {};
+    TBitmap bmp;
+    images->GetBitmap(index, &bmp);
+    QPixmap pm = QPixmap::fromImage(image_of(bmp));
+    (void)enabled;
+    return QIcon(pm);
+}
+
+void fill_menu(QMenu* menu, TMenuItem* root, TCustomImageList* images, TMenuItem** chosen)
+{
+    for (int i = 0; i < root->Count(); ++i) {
+        TMenuItem* item = root->Items(i);
+        if (auto* a = dynamic_cast<TCustomAction*>(item->Action())) {
+            a->Update();
+            item->SetAction(a);
+        }
+        if (!item->Visible())
+            continue;
+        if (item->IsLine()) {
+            menu->addSeparator();
+            continue;
+        }
+        QString text = QString::fromStdWString(item->Caption());
+        if (item->ShortCut() != scNone)
+            text += u'\t' + QString::fromStdWString(ShortCutToText(item->ShortCut()));
+        if (item->Count() > 0) {
+            QMenu* sub = menu->addMenu(item_icon(images, item->ImageIndex(), item->Enabled()), text);
+            sub->setEnabled(item->Enabled());
+            fill_menu(sub, item, images, chosen);
+            continue;
+        }
+        QAction* action = menu->addAction(item_icon(images, item->ImageIndex(), item->Enabled()), text);
+        action->setEnabled(item->Enabled());
+        action->setCheckable(item->Checked() || item->RadioItem() || item->AutoCheck());
+        action->setChecked(item->Checked());
+        QObject::connect(action, &QAction::triggered, [chosen, item] { *chosen = item; });
+    }
+}
+
+} // namespace
+
+void TPopupMenu::Popup(int x, int y)
+{
+    if (OnPopup)
+        run_guarded(this, [this] { OnPopup(this); });
+    QMenu menu;
+    TMenuItem* chosen = nullptr;
+    fill_menu(&menu, Items(), Images(), &chosen);
+    TPopupMenu* previous = showing_popup;
+    showing_popup = this;
+    menu.exec(QPoint(x, y));
+    showing_popup = previous;
+    if (!chosen)
+        return;
+    // The item's click comes from the event loop, after the menu closed.
+    QTimer::singleShot(0, [chosen] {
+        if (live_items().count(chosen))
+            run_guarded(chosen, [chosen] { chosen->Click(); });
+    });
+}
