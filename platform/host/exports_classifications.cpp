@@ -6,6 +6,9 @@ using namespace teskar;
 using teskar::exports::Enter;
 using teskar::exports::ListAnswer;
 
+// The C++ names live apart from the plugin-side wrappers of the same names.
+namespace teskar::exported {
+
 namespace {
 
 template <class Entry>
@@ -118,3 +121,5 @@ TESKAR_CHECK_EXPORT(get_classification_references);
 TESKAR_CHECK_EXPORT(get_object_classification_references);
 TESKAR_CHECK_EXPORT(get_classification_data);
 TESKAR_CHECK_EXPORT(get_classification_reference_data);
+
+} // namespace teskar::exported

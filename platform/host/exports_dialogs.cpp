@@ -7,6 +7,9 @@
 using namespace teskar;
 using teskar::exports::Enter;
 
+// The C++ names live apart from the plugin-side wrappers of the same names.
+namespace teskar::exported {
+
 TESKAR_EXPORT std::int32_t message_box(std::int32_t plugin, const wchar_t* caption, const wchar_t* text, std::int32_t style)
 {
     Host* host = Enter("message_box", plugin, caption, text, style);
@@ -89,3 +92,5 @@ TESKAR_CHECK_EXPORT(open_file_dialog);
 TESKAR_CHECK_EXPORT(get_open_dialog_file_nr);
 TESKAR_CHECK_EXPORT(show_progress_bar);
 TESKAR_CHECK_EXPORT(update_progress_bar);
+
+} // namespace teskar::exported

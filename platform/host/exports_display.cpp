@@ -5,6 +5,9 @@
 using namespace teskar;
 using teskar::exports::Enter;
 
+// The C++ names live apart from the plugin-side wrappers of the same names.
+namespace teskar::exported {
+
 namespace {
 
 void Select(Host& host, std::uint64_t id)
@@ -113,3 +116,5 @@ TESKAR_CHECK_EXPORT(unselect_openings);
 TESKAR_CHECK_EXPORT(select_many);
 TESKAR_CHECK_EXPORT(apply_select_rules);
 TESKAR_CHECK_EXPORT(invalidate);
+
+} // namespace teskar::exported

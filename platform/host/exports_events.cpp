@@ -5,12 +5,15 @@
 using namespace teskar;
 using teskar::exports::Enter;
 
+// The C++ names live apart from the plugin-side wrappers of the same names.
+namespace teskar::exported {
+
 namespace {
 
 template <class Callback>
 void Register(const char* name, Api event, std::int32_t plugin, Callback callback)
 {
-    if (Host* host = Enter(name, plugin, reinterpret_cast<const void*>(callback)))
+    if (Host* host = Enter(name, plugin, reinterpret_cast<void (*)()>(callback)))
         host->Register(plugin, event, reinterpret_cast<void*>(callback));
 }
 
@@ -58,3 +61,5 @@ TESKAR_EXPORT std::int32_t get_draw_object_id(std::int32_t plugin)
 
 TESKAR_CHECK_EXPORT(clicked_button);
 TESKAR_CHECK_EXPORT(get_draw_object_id);
+
+} // namespace teskar::exported

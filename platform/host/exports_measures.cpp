@@ -4,6 +4,9 @@
 using namespace teskar;
 using teskar::exports::Enter;
 
+// The C++ names live apart from the plugin-side wrappers of the same names.
+namespace teskar::exported {
+
 TESKAR_EXPORT void get_measure(std::int32_t plugin, viewer::MeasureInfo* measure)
 {
     Host* host = Enter("get_measure", plugin, measure);
@@ -45,3 +48,5 @@ TESKAR_EXPORT std::int32_t get_detailed_measure_state(std::int32_t plugin, std::
 TESKAR_CHECK_EXPORT(get_measure);
 TESKAR_CHECK_EXPORT(get_measure_count);
 TESKAR_CHECK_EXPORT(get_detailed_measure_state);
+
+} // namespace teskar::exported

@@ -5,6 +5,9 @@ using namespace teskar;
 using teskar::exports::Enter;
 using teskar::exports::ListAnswer;
 
+// The C++ names live apart from the plugin-side wrappers of the same names.
+namespace teskar::exported {
+
 namespace {
 
 std::vector<std::uint64_t> VisibleObjects(const Host& host)
@@ -154,3 +157,5 @@ TESKAR_CHECK_EXPORT(first_geometry);
 TESKAR_CHECK_EXPORT(get_volume);
 TESKAR_CHECK_EXPORT(get_loaded_ifc_path);
 TESKAR_CHECK_EXPORT(need_save_tkf);
+
+} // namespace teskar::exported

@@ -5,6 +5,9 @@ using namespace teskar;
 using teskar::exports::Enter;
 using teskar::exports::ListAnswer;
 
+// The C++ names live apart from the plugin-side wrappers of the same names.
+namespace teskar::exported {
+
 namespace {
 
 // The object's flat property list: a set record, then its properties.
@@ -100,3 +103,5 @@ TESKAR_EXPORT std::int32_t get_object_materials3(std::int32_t plugin, std::uint6
 TESKAR_CHECK_EXPORT(get_object_properties);
 TESKAR_CHECK_EXPORT(add_or_change_object_property);
 TESKAR_CHECK_EXPORT(get_object_materials3);
+
+} // namespace teskar::exported

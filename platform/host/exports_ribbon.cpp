@@ -4,6 +4,9 @@
 using namespace teskar;
 using teskar::exports::Enter;
 
+// The C++ names live apart from the plugin-side wrappers of the same names.
+namespace teskar::exported {
+
 namespace {
 
 RibbonButton* FindButton(Host& host, std::int32_t id)
@@ -105,3 +108,5 @@ TESKAR_CHECK_EXPORT(create_tab_sheet);
 TESKAR_CHECK_EXPORT(activate_tab_sheet);
 TESKAR_CHECK_EXPORT(is_active_tab_sheet);
 TESKAR_CHECK_EXPORT(add_context_button);
+
+} // namespace teskar::exported

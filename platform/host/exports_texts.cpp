@@ -4,6 +4,9 @@
 using namespace teskar;
 using teskar::exports::Enter;
 
+// The C++ names live apart from the plugin-side wrappers of the same names.
+namespace teskar::exported {
+
 TESKAR_EXPORT const wchar_t* get_language(std::int32_t plugin)
 {
     Host* host = Enter("get_language", plugin);
@@ -48,3 +51,5 @@ TESKAR_CHECK_EXPORT(get_text);
 TESKAR_CHECK_EXPORT(get_gui_color);
 TESKAR_CHECK_EXPORT(get_gui_theme);
 TESKAR_CHECK_EXPORT(is_touch_mode);
+
+} // namespace teskar::exported

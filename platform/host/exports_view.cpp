@@ -8,6 +8,9 @@
 using namespace teskar;
 using teskar::exports::Enter;
 
+// The C++ names live apart from the plugin-side wrappers of the same names.
+namespace teskar::exported {
+
 namespace {
 
 void LookAlong(Host& host, viewer::Vector3d direction)
@@ -95,3 +98,5 @@ TESKAR_CHECK_EXPORT(set_direction_camera);
 TESKAR_CHECK_EXPORT(get_view_rect);
 TESKAR_CHECK_EXPORT(item_command);
 TESKAR_CHECK_EXPORT(render_screenshot);
+
+} // namespace teskar::exported

@@ -29,3 +29,8 @@ target_sources(teskar_host_program INTERFACE $<TARGET_OBJECTS:teskar_host_export
 target_link_libraries(teskar_host_program INTERFACE teskar_host)
 target_link_options(teskar_host_program INTERFACE
   -rdynamic "LINKER:--version-script=${LUMORA_FRAGMENT_DIR}/exports.map")
+
+# The teskar program, headless, driven by a script.
+target_sources(teskar_host PRIVATE ${LUMORA_FRAGMENT_DIR}/script.cpp)
+add_executable(teskar ${LUMORA_FRAGMENT_DIR}/teskar_main.cpp)
+target_link_libraries(teskar PRIVATE teskar_host_program Qt6::Widgets)

@@ -127,8 +127,13 @@ std::int32_t Host::LoadPlugin(HMODULE module, const PluginExports& exports, bool
     LoadedPlugin& loaded = *plugin;
     plugins_.push_back(std::move(plugin));
 
-    if (exports.DllEntryPoint)
-        exports.DllEntryPoint(module, DLL_PROCESS_ATTACH, nullptr);
+    if (exports.DllEntryPoint && !exports.DllEntryPoint(module, DLL_PROCESS_ATTACH, nullptr)) {
+        // The library refused to attach: like the system loader, drop it.
+        plugins_.pop_back();
+        if (ownsModule && module)
+            dlclose(module);
+        throw std::runtime_error("the plugin library refused to attach");
+    }
     if (exports.get_api_verion) {
         viewer::Version host = ApiVersion;
         exports.get_api_verion(&host, &loaded.description.version);

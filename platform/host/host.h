@@ -174,7 +174,8 @@ public:
     std::vector<std::uint64_t> ObjectsOf(std::uint64_t id) const;
 
     // Plugins. Loading runs the library entry (attach), asks the version and
-    // information and calls on_plugin_load; it answers the plugin id.
+    // information and calls on_plugin_load; it answers the plugin id. A
+    // library whose entry refuses the attach is dropped (std::runtime_error).
     std::int32_t LoadPlugin(HMODULE module, const PluginExports& exports, bool ownsModule = false);
     // Opens a plugin library file; throws std::runtime_error when it cannot.
     std::int32_t LoadPluginFile(const std::string& path);

@@ -1,0 +1,28 @@
+# The plugin library lumora.so: the entry, exports and callbacks, the plugin
+# base, and every static library that a fragment adds with
+# lumora_plugin_part() (linked in by the top-level CMakeLists).
+# An object library: nothing calls the exports at link time, yet every one
+# must be in the library (and in a test program that stands in for it).
+add_library(lumora_entry OBJECT
+  ${LUMORA_FRAGMENT_DIR}/plugin_base.cpp
+  ${LUMORA_FRAGMENT_DIR}/plugin_entry.cpp)
+target_link_libraries(lumora_entry PUBLIC lumora_host_api win_module win_shell)
+lumora_plugin_part(lumora_entry)
+
+add_library(lumora MODULE ${LUMORA_FRAGMENT_DIR}/create_plugin.cpp)
+set_target_properties(lumora PROPERTIES PREFIX "" OUTPUT_NAME lumora LINK_DEPENDS ${LUMORA_FRAGMENT_DIR}/lumora.map)
+target_link_options(lumora PRIVATE "LINKER:--version-script=${LUMORA_FRAGMENT_DIR}/lumora.map" "LINKER:--no-undefined")
+
+# The data folder beside the library: lumora_data/ with lang.en and the images.
+file(GLOB LUMORA_DATA_FILES CONFIGURE_DEPENDS ${LUMORA_FRAGMENT_DIR}/lumora_data/*)
+set(_lumora_data_outputs)
+foreach(_file IN LISTS LUMORA_DATA_FILES)
+  get_filename_component(_name ${_file} NAME)
+  set(_out ${CMAKE_BINARY_DIR}/lumora_data/${_name})
+  add_custom_command(OUTPUT ${_out}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_file} ${_out}
+    DEPENDS ${_file} VERBATIM)
+  list(APPEND _lumora_data_outputs ${_out})
+endforeach()
+add_custom_target(lumora_data ALL DEPENDS ${_lumora_data_outputs})
+add_dependencies(lumora lumora_data)

@@ -1,0 +1,72 @@
+// The host's script language, with the real plugin library loaded from its file.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/host/script.h"
+#include "tests/support/host_fixture.h"
+
+namespace {
+
+class ScriptTest : public lumora_test::HostFixture {
+protected:
+    // Runs the lines; answers the output.
+    std::string Run(const std::string& lines, bool expectOk = true)
+    {
+        std::ostringstream out;
+        std::istringstream in(lines);
+        teskar::Script script(host, out, folder.Path().string());
+        EXPECT_EQ(script.Run(in), expectOk) << out.str();
+        return out.str();
+    }
+
+    lumora_test::TempFolder folder;
+};
+
+TEST_F(ScriptTest, LoadsThePluginLibraryAndTheModel)
+{
+    std::string out = Run("plugin " LUMORA_PLUGIN_PATH "\nmodel " + lumora_test::SampleModelPath() +
+                          "\nselect 1005 1006\nprint selection\nunload\n");
+    EXPECT_NE(out.find("plugin 1: interface version 5.52\n  name: lumora\n  author: Quendal\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("objects\nselection: 1005 1006\nunloaded 1 plugin\n"), std::string::npos) << out;
+    // The base plugin asked the pseudo ids when the model came.
+    EXPECT_EQ(host.log.Count("get_all_objects_id"), 1u);
+    EXPECT_TRUE(host.Plugins().empty());
+}
+
+TEST_F(ScriptTest, QueuesAnswersAndFiresEvents)
+{
+    folder.Write("m.json", R"({"objects": [{"id": 7, "name": "Wall"}]})");
+    Run("model m.json\n"
+        "answer message yes\nanswer open \"a b.xlsx\"\nanswer progress 1 cancel\n"
+        "measure 1 2.5 7\nlanguage de\n# a comment\n\n");
+    EXPECT_EQ(host.dialogs.messageAnswers.front(), teskar::MessageBoxYes);
+    ASSERT_TRUE(host.dialogs.openAnswers.front().has_value());
+    EXPECT_EQ(host.dialogs.openAnswers.front()->front(), (folder.Path() / "a b.xlsx").wstring());
+    EXPECT_EQ(host.dialogs.progressAnswers, (std::deque<bool>{true, false}));
+    EXPECT_EQ(host.measures.list.size(), 1u);
+    EXPECT_EQ(host.gui.language, L"de");
+}
+
+TEST_F(ScriptTest, AFailingLineStopsTheScriptAndNamesTheLine)
+{
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"echo one\nfly away\necho never\n", "error in line 2: unknown command fly"},
+        {"model missing.json\n", "error in line 1: "},
+        {"select x\n", "not an object id: x"},
+        {"click btn_import\n", "no button with the caption of btn_import"},
+        {"event on_nothing\n", "unknown event on_nothing"},
+        {"echo \"open\n", "unclosed quote"},
+        {"plugin no-such-library.so\n", "cannot load the plugin"},
+    };
+    for (const Case& c : cases) {
+        std::string out = Run(c.script, false);
+        EXPECT_NE(out.find(c.error), std::string::npos) << c.script << " gave " << out;
+        EXPECT_EQ(out.find("never"), std::string::npos);
+    }
+}
+
+} // namespace
