@@ -25,12 +25,12 @@ const char* KindName(OleVariant::Kind kind)
 
 [[noreturn]] void CastError(const std::wstring& text, const char* target)
 {
-    throw EVariantTypeCastError("Could not convert \"" + pugi::as_utf8(text) + "\" into " + target);
+    throw EVariantTypeCastError(L"Could not convert \"" + text + L"\" into " + pugi::as_wide(target));
 }
 
 [[noreturn]] void CastError(OleVariant::Kind kind, const char* target)
 {
-    throw EVariantTypeCastError(std::string("Could not convert ") + KindName(kind) + " into " + target);
+    throw EVariantTypeCastError(pugi::as_wide(std::string("Could not convert ") + KindName(kind) + " into " + target));
 }
 
 // The text without surrounding blanks, as plain ASCII; none when it holds

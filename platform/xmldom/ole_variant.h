@@ -5,13 +5,14 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
+#include "platform/vcl/system.h"
+
 // Raised when a value cannot be converted into the asked type.
-class EVariantTypeCastError : public std::runtime_error {
+class EVariantTypeCastError : public EConvertError {
 public:
-    explicit EVariantTypeCastError(const std::string& message) : std::runtime_error(message) {}
+    using EConvertError::EConvertError;
 };
 
 // A value of one of the kinds the DOM carries; Null stands for "no value".

@@ -6,20 +6,22 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "platform/vcl/system.h"
 #include "platform/xmldom/ole_variant.h"
 
 // Raised for a document that cannot be read or written, and for operations
 // a node cannot carry out (a missing node, an element that holds more than
 // a text where its text is asked).
-class EXMLDocError : public std::runtime_error {
+class EXMLDocError : public Exception {
 public:
-    explicit EXMLDocError(const std::string& message) : std::runtime_error(message) {}
+    using Exception::Exception;
+    // A message in UTF-8.
+    explicit EXMLDocError(const std::string& message) : Exception(pugi::as_wide(message)) {}
 };
 
 class IXMLNodeList;

@@ -100,8 +100,8 @@ TEST(OleVariant, ErrorNamesTheTextAndTheType)
     try {
         OleVariant(L"maybe").ToBool();
         FAIL() << "no error";
-    } catch (const EVariantTypeCastError& error) {
-        EXPECT_STREQ(error.what(), "Could not convert \"maybe\" into a boolean");
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), L"Could not convert \"maybe\" into a boolean");
     }
 }
 
