@@ -56,6 +56,12 @@ struct MaterialSet {
     std::set<double> Thicknesses;
 };
 
+// A text computed at most once: whether it holds its value yet, and the text.
+struct Optional {
+    bool HasValue = false;
+    std::wstring Text;
+};
+
 // The one object-query layer of the library (objects::g_info): the model's
 // objects, their information records, the colour-update bracket and the
 // bulk queries. Runs on the host's user-interface thread only.
