@@ -435,12 +435,9 @@ bool TWinControl::CanFocus()
     TCustomForm* form = GetParentForm(this);
     if (!form)
         return Visible() && Enabled();
-    for (TControl* c = this; c; c = c->Parent()) {
+    for (TControl* c = this; c && c != form; c = c->Parent())
         if (!c->Visible() || !c->Enabled())
             return false;
-        if (c == form)
-            break;
-    }
     return true;
 }
 

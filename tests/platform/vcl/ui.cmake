@@ -1,0 +1,3 @@
+lumora_test(NAME vcl_ui_tests QT
+  SOURCES ${LUMORA_FRAGMENT_DIR}/controls_tests.cpp
+  LIBS vcl_ui lumora_test_ui)
