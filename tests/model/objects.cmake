@@ -10,3 +10,7 @@ lumora_test(NAME model_host_test HOST
   SOURCES ${LUMORA_FRAGMENT_DIR}/object_info_test.cpp ${LUMORA_FRAGMENT_DIR}/classification_iterator_test.cpp
           ${LUMORA_FRAGMENT_DIR}/object_tests_test.cpp ${LUMORA_FRAGMENT_DIR}/color_rules_test.cpp
   LIBS lumora_test_host model_color_tree model_objects model_classification model_rules)
+# A small host of its own for answers the host stand-in never gives.
+lumora_test(NAME model_odd_host_test HOST
+  SOURCES ${LUMORA_FRAGMENT_DIR}/odd_host.cpp ${LUMORA_FRAGMENT_DIR}/odd_host_test.cpp
+  LIBS model_objects model_classification)
