@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <set>
 #include <string>
 
 namespace {
@@ -98,5 +101,25 @@ TEST_F(Texts, OutOfMemoryThrowsWithLocalizedMessage)
     } catch (const Qd_Out_Of_Memory& error) {
         EXPECT_EQ(error.text(), L"<error.out_of_memory>");
         EXPECT_EQ(error.caption(), L"<warning.error>");
+    }
+}
+
+// The plugin answers every library text through the host's language file: a
+// key missing there would be shown to the user as the key itself.
+TEST(TextsInLanguageFile, EnglishFileHasEveryKey)
+{
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream file(std::string(source) + "/plugin/lumora_data/lang.en");
+    ASSERT_TRUE(file.is_open());
+    std::set<std::string> keys;
+    for (std::string line; std::getline(file, line);) {
+        std::size_t equals = line.find('=');
+        if (!line.empty() && line[0] != '#' && equals != std::string::npos)
+            keys.insert(line.substr(0, equals));
+    }
+    for (int i = 0; i < static_cast<int>(Qd_Text::count_); ++i) {
+        const char* key = qd_text_key(static_cast<Qd_Text>(i));
+        EXPECT_TRUE(keys.count(key)) << key;
     }
 }
