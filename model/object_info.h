@@ -13,9 +13,12 @@
 
 namespace predicate {
 class Predicate;
+struct Gradient;
 }
 
 namespace objects {
+
+struct Values;
 
 // One property gathered over many objects; the texts belong to the host.
 struct Property {
@@ -112,6 +115,32 @@ public:
     void GatherProperties(const std::vector<std::uint64_t>& ids, PropertyMap& out);
     // The material names and thicknesses of the objects.
     void GatherMaterials(const std::vector<std::uint64_t>& ids, MaterialSet& out);
+
+    // The host's path of the loaded model; empty when it gives none.
+    std::wstring ModelPath();
+    // The object's material names in host order, joined with "; ".
+    std::wstring MaterialsText(std::uint64_t id);
+
+    // Colour the objects by a column's gradient, inside one colour-update
+    // bracket; objects that yield no colour keep theirs.
+    void ColorByMaterials(const std::vector<std::uint64_t>& ids, const predicate::Gradient& gradient);
+    void ColorByLayerMaterial(int layer, const std::vector<std::uint64_t>& ids, const predicate::Gradient& gradient);
+    void ColorByMaterialName(const std::wstring& name, const std::vector<std::uint64_t>& ids,
+                             const predicate::Gradient& gradient);
+    void ColorByLayerThickness(int layer, const std::vector<std::uint64_t>& ids, const predicate::Gradient& gradient);
+    void ColorByClassification(const std::vector<std::uint64_t>& ids, const predicate::Gradient& gradient,
+                               const std::wstring& classification);
+    void ColorByProperty(const std::vector<std::uint64_t>& ids, const predicate::Gradient& gradient,
+                         const std::wstring& property);
+
+    // The distinct values of a column over objects (each empties the target
+    // first, except the classification fill, which runs on new entries only).
+    void FillPropertyValues(const std::vector<std::uint64_t>& ids, Values& values, const std::wstring& property);
+    void FillMaterialValues(const std::vector<std::uint64_t>& ids, Values& values);
+    void FillLayerMaterialValues(int layer, const std::vector<std::uint64_t>& ids, Values& values);
+    void FillLayerThicknessValues(int layer, const std::vector<std::uint64_t>& ids, Values& values);
+    void FillMaterialNameValues(const std::wstring& name, Values& values);
+    void FillClassificationValues(const std::wstring& key, Values& values);
 
 private:
     const viewer::ObjectInfo* FindInfo(std::uint64_t id);

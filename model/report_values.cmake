@@ -1,0 +1,15 @@
+# Model queries that serve the report: scope lists, texts, colouring by a
+# column and the distinct values of columns.
+add_library(model_report_queries STATIC
+  ${LUMORA_FRAGMENT_DIR}/scope_objects.cpp
+  ${LUMORA_FRAGMENT_DIR}/object_report_texts.cpp
+  ${LUMORA_FRAGMENT_DIR}/object_coloring.cpp
+  ${LUMORA_FRAGMENT_DIR}/object_values.cpp
+  ${LUMORA_FRAGMENT_DIR}/object_value_fills.cpp)
+target_link_libraries(model_report_queries PUBLIC model_objects model_classification lumora_host_api plugin_string_pool)
+lumora_plugin_part(model_report_queries)
+
+# The distinct-values cache reads report columns.
+add_library(model_values_cache STATIC ${LUMORA_FRAGMENT_DIR}/values_cache.cpp)
+target_link_libraries(model_values_cache PUBLIC model_report_queries report_engine)
+lumora_plugin_part(model_values_cache)
