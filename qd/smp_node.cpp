@@ -188,43 +188,45 @@ void Smp_Node::relink_children(Smp_Node** items, int count)
     last_child = items[count - 1];
 }
 
-void Smp_Node::quick_sort_children(Smp_Node_Compare compare, bool recursive)
+template <class Recurse, class Sort>
+void Smp_Node::reorder_children(bool recursive, Recurse recurse, Sort sort)
 {
-    if (!compare || !first_child)
+    if (!first_child)
         return;
     if (first_child == last_child) {
         if (recursive)
-            first_child->quick_sort_children(compare, true);
+            recurse(first_child);
         return;
     }
     Dptr_vct<Smp_Node*> children(1);
     for (Smp_Node* child = first_child; child; child = child->next_sibling) {
         children.push(child);
         if (recursive && child->first_child)
-            child->quick_sort_children(compare, true);
+            recurse(child);
     }
-    children.sort(compare);
+    sort(children);
     relink_children(children.items, children.count);
+}
+
+void Smp_Node::quick_sort_children(Smp_Node_Compare compare, bool recursive)
+{
+    if (!compare)
+        return;
+    reorder_children(
+        recursive, [compare](Smp_Node* child) { child->quick_sort_children(compare, true); },
+        [compare](Dptr_vct<Smp_Node*>& children) { children.sort(compare); });
 }
 
 void Smp_Node::sort_children(Smp_Node_Compare compare, bool recursive)
 {
-    if (!compare || !first_child)
+    if (!compare)
         return;
-    if (first_child == last_child) {
-        if (recursive)
-            first_child->sort_children(compare, true);
-        return;
-    }
-    Dptr_vct<Smp_Node*> children(1);
-    for (Smp_Node* child = first_child; child; child = child->next_sibling) {
-        children.push(child);
-        if (recursive && child->first_child)
-            child->sort_children(compare, true);
-    }
-    std::stable_sort(children.items, children.items + children.count,
-                     [compare](Smp_Node* const& a, Smp_Node* const& b) { return compare(&a, &b) != 0; });
-    relink_children(children.items, children.count);
+    reorder_children(
+        recursive, [compare](Smp_Node* child) { child->sort_children(compare, true); },
+        [compare](Dptr_vct<Smp_Node*>& children) {
+            std::stable_sort(children.items, children.items + children.count,
+                             [compare](Smp_Node* const& a, Smp_Node* const& b) { return compare(&a, &b) != 0; });
+        });
 }
 
 Smp_Node* Smp_Node::clone(Smp_Node_Clone_Callback callback) { return nullptr; }

@@ -96,6 +96,10 @@ public:
     void sort_children(Smp_Node_Compare compare, bool recursive);
 
 private:
+    // Gathers the children (sorting their own children first when
+    // recursive), sorts them and rebuilds the chain.
+    template <class Recurse, class Sort>
+    void reorder_children(bool recursive, Recurse recurse, Sort sort);
     void relink_children(Smp_Node** items, int count);
 };
 
