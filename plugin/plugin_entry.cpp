@@ -150,6 +150,7 @@ BOOL DllEntryPoint(HINSTANCE module, DWORD reason, void*)
     case teskar::DLL_PROCESS_ATTACH:
         // Without a plugin object no export could work: refuse the attach.
         return Guarded<BOOL>(FALSE, [module] {
+            g_plugin = nullptr; // a library attached anew has no plugin object yet
             BindHostApi();
             BindHostApiExtensions();
             g_plugin = CreatePlugin(module);

@@ -2,6 +2,9 @@
 // loading with its fallback, texts by key.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "platform/win/module.h"
 #include "plugin/host_api.h"
 #include "plugin/plugin_base.h"
@@ -15,7 +18,21 @@ using lumora_test::TestModule;
 class PluginBaseTest : public lumora_test::HostFixture {
 protected:
     PluginBaseTest() { BindPluginSide(); }
+
+    // A base plugin of a library lumora.so in the temporary folder, loaded
+    // by the host with the given language code.
+    std::unique_ptr<cpp::PluginBase> LoadBase(const wchar_t* language)
+    {
+        module.emplace(folder.Path(), "lumora.so");
+        std::int32_t id = host.LoadPlugin(nullptr, {});
+        host.gui.language = language;
+        auto plugin = std::make_unique<cpp::PluginBase>(module->Handle(), L"lumora");
+        plugin->on_plugin_load(id, 0, nullptr);
+        return plugin;
+    }
+
     TempFolder folder;
+    std::optional<TestModule> module;
 };
 
 TEST_F(PluginBaseTest, DataFolderFollowsTheLibraryFileName)
@@ -46,12 +63,9 @@ TEST_F(PluginBaseTest, DataFolderFollowsTheLibraryFileName)
 
 TEST_F(PluginBaseTest, MissingLanguageFallsBackToEnglish)
 {
-    TestModule module(folder.Path(), "lumora.so");
     folder.Write("lumora_data/lang.en", "btn_import=Import\n");
-    std::int32_t id = host.LoadPlugin(nullptr, {});
-    host.gui.language = L"de";
-    cpp::PluginBase plugin(module.Handle(), L"lumora");
-    plugin.on_plugin_load(id, 0, nullptr);
+    std::unique_ptr<cpp::PluginBase> loaded = LoadBase(L"de");
+    cpp::PluginBase& plugin = *loaded;
     std::wstring data = plugin.DataFolder();
     EXPECT_EQ(host.log.Named("load_texts").size(), 2u);
     EXPECT_EQ(host.log.Named("load_texts")[0].args[1], teskar::Arg((data + L"lang.de").c_str()));
@@ -63,26 +77,19 @@ TEST_F(PluginBaseTest, MissingLanguageFallsBackToEnglish)
 
 TEST_F(PluginBaseTest, MissingEnglishIsTriedTwice)
 {
-    TestModule module(folder.Path(), "lumora.so");
-    std::int32_t id = host.LoadPlugin(nullptr, {});
-    cpp::PluginBase plugin(module.Handle(), L"lumora");
-    plugin.on_plugin_load(id, 0, nullptr);
+    std::unique_ptr<cpp::PluginBase> plugin = LoadBase(L"en");
     std::vector<teskar::Call> loads = host.log.Named("load_texts");
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[0].args, loads[1].args);
-    EXPECT_EQ(loads[0].args[1], teskar::Arg(plugin.DataPath(L"lang.en").c_str()));
+    EXPECT_EQ(loads[0].args[1], teskar::Arg(plugin->DataPath(L"lang.en").c_str()));
 }
 
 TEST_F(PluginBaseTest, FoundLanguageIsLoadedOnce)
 {
-    TestModule module(folder.Path(), "lumora.so");
     folder.Write("lumora_data/lang.cs", "btn_import=Importovat\n");
-    std::int32_t id = host.LoadPlugin(nullptr, {});
-    host.gui.language = L"cs";
-    cpp::PluginBase plugin(module.Handle(), L"lumora");
-    plugin.on_plugin_load(id, 0, nullptr);
+    std::unique_ptr<cpp::PluginBase> plugin = LoadBase(L"cs");
     EXPECT_EQ(host.log.Count("load_texts"), 1u);
-    EXPECT_STREQ(plugin.HostText("btn_import"), L"Importovat");
+    EXPECT_STREQ(plugin->HostText("btn_import"), L"Importovat");
 }
 
 TEST_F(PluginBaseTest, BeforeLoadingHostCallsCarryPluginIdZero)
