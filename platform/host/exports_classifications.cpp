@@ -70,8 +70,15 @@ TESKAR_EXPORT std::int32_t get_classification_references(std::int32_t plugin, co
     const Model& model = host->GetModel();
     std::wstring_view name = classification ? classification : L"";
     std::vector<viewer::ClassificationReference> found;
+    // A system is named by its name, or by "name - edition" as the plugin's
+    // classification columns title it.
+    auto names = [&](const auto& system) {
+        const std::wstring own = system.name ? system.name : L"";
+        const std::wstring edition = system.edition ? system.edition : L"";
+        return name == own || (!edition.empty() && name == own + L" - " + edition);
+    };
     for (std::size_t i = 0; i < model.References().size(); ++i)
-        if (name == model.Systems()[model.References()[i].system].name)
+        if (names(model.Systems()[model.References()[i].system]))
             found.push_back(ReferenceRecord(model, i));
     return ListAnswer(found, records, capacity);
 }
