@@ -904,7 +904,7 @@ void TReader::read_collection(TCollection& collection)
     collection.EndUpdate();
 }
 
-void TReader::read_prefix()
+void TReader::ReadPrefix()
 {
     // A prefix byte (0xF0 and flags) stands before components that carry
     // flags; plain components have none.
@@ -922,7 +922,7 @@ void TReader::read_prefix()
 void TReader::skip_component()
 {
     DepthGuard guard(depth_);
-    read_prefix();
+    ReadPrefix();
     ReadStr();
     ReadStr();
     while (!EndOfList()) {
@@ -946,7 +946,7 @@ void TReader::read_properties_and_children(TComponent& component, std::vector<TC
     while (!EndOfList()) {
         // Children are read into the existing owned components of that name.
         std::int64_t start = stream_.Position();
-        read_prefix();
+        ReadPrefix();
         ReadStr();
         std::wstring name = UTF8ToString(ReadStr());
         TComponent* child = component.FindComponent(name);
@@ -965,7 +965,7 @@ void TReader::read_properties_and_children(TComponent& component, std::vector<TC
 
 void TReader::ReadComponent(TComponent& component)
 {
-    read_prefix();
+    ReadPrefix();
     ReadStr();  // the class name: the component exists already
     std::wstring name = UTF8ToString(ReadStr());
     if (!name.empty() && name != component.Name()) {

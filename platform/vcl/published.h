@@ -396,6 +396,8 @@ public:
     std::wstring ReadWideString();
     // An identifier, or "False", "True", "nil", "Null" for those types.
     std::string ReadIdent();
+    // The flags byte that may stand before a component (none is left alone).
+    void ReadPrefix();
     // Skips one value of any type.
     void SkipValue();
     // Reads the next property (name and value) into the instance.
@@ -411,7 +413,6 @@ public:
 
 private:
     void read_bytes(void* bytes, std::size_t count);
-    void read_prefix();
     void read_properties_and_children(TComponent& component, std::vector<TComponent*>& read);
     void skip_component();
     void read_value_into(TPersistent& instance, const TPropInfo& info);

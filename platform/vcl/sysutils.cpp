@@ -3,6 +3,8 @@
 #include "platform/win/locale.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -635,4 +637,23 @@ std::wstring UTF8ToString(const std::string& text)
             out.push_back(static_cast<wchar_t>(c));
     }
     return out;
+}
+
+std::wstring ExtractFileDir(const std::wstring& file_name)
+{
+    std::size_t slash = file_name.find_last_of(L"/\\");
+    if (slash == std::wstring::npos)
+        return std::wstring();
+    // The root folder keeps its separator.
+    return file_name.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool ForceDirectories(const std::wstring& dir)
+{
+    if (dir.empty())
+        return false;
+    std::filesystem::path path(UTF8Encode(dir));
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
 }

@@ -74,6 +74,11 @@ TDateTime Now();
 std::wstring FormatDateTime(const std::wstring& format, TDateTime value);
 std::wstring FormatDateTime(const std::wstring& format, TDateTime value, const TFormatSettings& settings);
 
+// The folder part of a file name, without the last separator ("/" or "\\").
+std::wstring ExtractFileDir(const std::wstring& file_name);
+// Makes the folder with every missing parent; true when it exists after.
+bool ForceDirectories(const std::wstring& dir);
+
 // Wide text to UTF-8 and back (malformed sequences become U+FFFD).
 std::string UTF8Encode(const std::wstring& text);
 std::wstring UTF8ToString(const std::string& text);

@@ -1,0 +1,56 @@
+// A non-visual component whose published properties persist in an XML file:
+// constructed (through NewObject) it loads the file, deleted it saves it.
+#pragma once
+
+#include "platform/vcl/classes.h"
+
+#include <string>
+
+class QdBuff;
+class TReader;
+class TWriter;
+class TStream;
+class Xml_Tree_Node;
+
+class QD_config : public TComponent {
+public:
+    explicit QD_config(const std::wstring& file_name);
+
+    // A non-empty name replaces the kept one. A missing file leaves the
+    // properties alone; a file that cannot be read or parsed leaves them
+    // too, keeps a copy of the bad file beside it (name + ".bad") and still
+    // runs after_load.
+    void load(const std::wstring& file_name = std::wstring());
+    // A non-empty name replaces the kept one; nothing happens without a
+    // name. Writes the properties into a temporary file beside the target,
+    // checks it and renames it over the target; last_save_succeeded tells
+    // how it went.
+    void save(const std::wstring& file_name = std::wstring());
+    // The XML of the published properties, from the declaration on.
+    void save_to_buffer(QdBuff& buffer);
+
+    const std::wstring& file_name() const { return file_name_; }
+    bool last_save_succeeded() const { return last_save_succeeded_; }
+
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+protected:
+    // Reads the properties (and owned components) from the root element.
+    virtual void read_xml(Xml_Tree_Node* root);
+    // Writes the component at that indentation level.
+    virtual void write_xml(int level);
+    // Runs after a load from an existing file; fixes up loaded values.
+    virtual void after_load() {}
+
+private:
+    std::wstring file_name_;
+    bool last_save_succeeded_ = true;
+};
+
+// The component token stream as XML at the indentation level, through the
+// XML writer's current output. The decimal separator is "." meanwhile.
+void config_stream_to_xml(TStream& stream, int level);
+// The element and what it holds as component tokens.
+void config_read_object(TWriter& writer, Xml_Tree_Node* element);
+void config_read_property(TWriter& writer, Xml_Tree_Node* element);
