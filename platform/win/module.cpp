@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "platform/win/utf8.h"
@@ -58,6 +59,22 @@ HMODULE GetModuleHandleW(const wchar_t* moduleName)
     if (!moduleName)
         return ProgramHandle();
     std::string name = win::ToUtf8(moduleName);
+    if (name.find('/') == std::string::npos) {
+        // A bare file name names the loaded module of that file name.
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void* data) {
+                auto* wanted = static_cast<std::string*>(data);
+                std::string_view loaded = info->dlpi_name ? info->dlpi_name : "";
+                std::size_t slash = loaded.rfind('/');
+                if (slash == std::string_view::npos || loaded.substr(slash + 1) != *wanted)
+                    return 0;
+                *wanted = std::string(loaded);
+                return 1;
+            },
+            &name);
+        if (name.find('/') == std::string::npos)
+            return nullptr;
+    }
     HMODULE module = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
     if (module)
         dlclose(module); // the module stays loaded; the count is not kept
