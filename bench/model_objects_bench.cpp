@@ -80,18 +80,25 @@ Model& Shared(int count)
     return model;
 }
 
-void GatherProperties(benchmark::State& state)
+// Runs the work once per iteration and counts the model's objects as items.
+template <class Work>
+void Measure(benchmark::State& state, Model& model, Work work)
 {
-    Model& model = Shared(static_cast<int>(state.range(0)));
-    objects::PropertyMap map;
     for (auto _ : state) {
-        objects::g_info.GatherProperties(objects::g_info.ModelObjects, map);
+        work();
         // The host logs every call; the log is not part of the work measured.
         state.PauseTiming();
         model.host.log.Clear();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(objects::g_info.ModelObjects.size()));
+}
+
+void GatherProperties(benchmark::State& state)
+{
+    Model& model = Shared(static_cast<int>(state.range(0)));
+    objects::PropertyMap map;
+    Measure(state, model, [&] { objects::g_info.GatherProperties(objects::g_info.ModelObjects, map); });
 }
 
 void FilterByProperty(benchmark::State& state)
@@ -102,14 +109,7 @@ void FilterByProperty(benchmark::State& state)
     rule.SetOperation(predicate::opGreater);
     rule.SetValue(L"50");
     std::vector<std::uint64_t> out;
-    for (auto _ : state) {
-        objects::g_info.Filter(out, rule);
-        // The host logs every call; the log is not part of the work measured.
-        state.PauseTiming();
-        model.host.log.Clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(objects::g_info.ModelObjects.size()));
+    Measure(state, model, [&] { objects::g_info.Filter(out, rule); });
 }
 
 void FilterByClassification(benchmark::State& state)
@@ -118,14 +118,7 @@ void FilterByClassification(benchmark::State& state)
     predicate::Classification rule;
     rule.ClassificationReference.SetValue(L"EF_7_10");
     std::vector<std::uint64_t> out;
-    for (auto _ : state) {
-        objects::g_info.Filter(out, rule);
-        // The host logs every call; the log is not part of the work measured.
-        state.PauseTiming();
-        model.host.log.Clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(objects::g_info.ModelObjects.size()));
+    Measure(state, model, [&] { objects::g_info.Filter(out, rule); });
 }
 
 void ColourWalk(benchmark::State& state)
@@ -138,14 +131,7 @@ void ColourWalk(benchmark::State& state)
     rules.Children.push_back(std::move(walls));
     long coloured = 0;
     auto count = [](void* data, predicate::ColorTree::Node*, const predicate::Color&) { ++*static_cast<long*>(data); };
-    for (auto _ : state) {
-        predicate::ForEachObjectColor(objects::g_info, rules, count, &coloured, nullptr);
-        // The host logs every call; the log is not part of the work measured.
-        state.PauseTiming();
-        model.host.log.Clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(objects::g_info.ModelObjects.size()));
+    Measure(state, model, [&] { predicate::ForEachObjectColor(objects::g_info, rules, count, &coloured, nullptr); });
 }
 
 BENCHMARK(GatherProperties)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
