@@ -262,3 +262,66 @@ TEST_F(ReportBuild, DistinctValuesAreCachedUnlessScoped)
         texts.push_back(v.Text);
     EXPECT_EQ(texts, (std::vector<std::wstring>{L"EF_25 Walls and barriers", L"EF_25_10 Walls"}));
 }
+
+namespace {
+
+class SampleReport : public lumora_test::ModelFixture {
+protected:
+    void SetUp() override
+    {
+        SetUserLocale("en_US");
+        LoadSample();
+    }
+    exporter::Exporter report;
+};
+
+// The rows of the sheet down to a depth, one per line.
+std::string DumpDownTo(const xls::Sheet& sheet, int depth)
+{
+    std::string out;
+    for (const Smp_Node* node = sheet.root.first_child; node; node = node->next())
+        if (node->depth <= depth)
+            out += DumpRow(*static_cast<const xls::Row*>(node), static_cast<const xls::Row*>(node->parent)) + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SampleReport, DefaultColumnsWithTwoGroupingLevels)
+{
+    report.SetDefaultColumns();
+    report.Columns[0]->Grouping = true;
+    auto* external = report.Columns.Add(new Column);
+    external->Name = L"IsExternal";
+    external->Grouping = true;
+    auto* area = report.Columns.Add(new Column);
+    area->Name = L"NetSideArea";
+    area->Unit.OriginalName = "m2";
+    area->Aggregation = true;
+    report.Build(nullptr, nullptr);
+    const std::string groups = DumpDownTo(report.Sheet, 1);
+    EXPECT_EQ(groups.substr(0, groups.find("8 (")),
+              "1 (4) [IfcBeam||||0]\n"
+              "2 (1) [IfcBuilding||||0]\n"
+              "3 (2) [IfcBuildingStorey||||0]\n"
+              "4 (3) [IfcDoor||||0]\n"
+              "5 (1) [IfcProject||||0]\n"
+              "6 (1) [IfcSite||||0]\n"
+              "7 (3) [IfcSlab||||0]\n");
+    EXPECT_EQ(report.Sheet.root.count.value.number, 33);
+
+    // Inside the walls: external ones ("yes") after internal ones ("no"),
+    // object order kept, numbering below the group's number.
+    const xls::Row* walls = report.RowOfObject(report.ObjectIds.front())->Parent();
+    for (const xls::Row* group = report.Sheet.root.FirstChild(); group; group = group->NextSibling())
+        if (group->cells[0].value.text == L"IfcWall")
+            walls = group;
+    ASSERT_EQ(walls->cells[0].value.text, L"IfcWall");
+    const xls::Row* internal = walls->FirstChild();
+    const xls::Row* outside = internal->NextSibling();
+    EXPECT_EQ(Narrow(internal->cells[3].value.ToString()) + " " + Narrow(outside->cells[3].value.ToString()), "no yes");
+    EXPECT_EQ(Narrow(internal->number.value.text), "8.1");
+    EXPECT_EQ(Narrow(outside->FirstChild()->number.value.text), "8.2.1");
+    EXPECT_EQ(walls->cells[4].value.number, internal->cells[4].value.number + outside->cells[4].value.number);
+    EXPECT_EQ(walls->count.value.number, 10);
+}
