@@ -1,42 +1,60 @@
 #include "tests/plugin/data_test_plugin.h"
 
-#include "plugin/host_api.h"
+#include "platform/vcl/sysutils.h"
 
-#include <pugixml.hpp>
-
+#include <cstdlib>
 #include <sstream>
 
-namespace testhost {
+namespace lumora_test {
 
 TestPlugin::TestPlugin() : cpp::PluginBase(nullptr, L"lumora")
 {
-    on_plugin_load(7, 0, nullptr);
 }
 
-void StartHost()
+DataFixture::DataFixture()
 {
-    Reset();
-    BindHostApi();
-    script().texts = {
-        {"txt_excel_elementIFC", L"Element IFC"},   {"txt_excel_classLumora", L"Class Lumora"},
-        {"txt_excel_BCCA", L"BCCA"},                {"txt_excel_uniclass", L"Uniclass"},
-        {"txt_excel_unitOfRef", L"Unit of ref."},   {"txt_excel_description", L"Description"},
-        {"txt_excel_CO2ref", L"CO2 ref."},          {"txt_excel_H2Oref", L"H2O ref."},
-        {"txt_excel_energyRef", L"Energy ref."},    {"txt_excel_budgetRef", L"Budget ref."},
-        {"import.invalid_format", L"The workbook is not a Lumora database."},
-        {"open_xlsx_filter", L"Excel workbooks (*.xlsx)|*.xlsx"},
-    };
+    BindPluginSide();
+    const std::int32_t id = host.LoadPlugin(nullptr, teskar::PluginExports());
+    plugin.on_plugin_load(id, 0, nullptr);
+    const char* source = std::getenv("LUMORA_SOURCE_DIR");
+    host.LoadTexts(id, UTF8ToString(std::string(source ? source : ".") + "/plugin/lumora_data/lang.en"));
+    ClearLog();
+}
+
+void DataFixture::ClearLog()
+{
+    host.log.Clear();
+    host.dialogs.messages.clear();
+}
+
+std::vector<std::string> DataFixture::Args(const std::string& name) const
+{
+    std::vector<std::string> lines;
+    for (const teskar::Call& call : host.log.Named(name)) {
+        std::string line;
+        for (size_t i = 1; i < call.args.size(); ++i)
+            line += (i > 1 ? ", " : "") + call.args[i];
+        lines.push_back("(" + line + ")");
+    }
+    return lines;
+}
+
+std::vector<std::string> DataFixture::Messages() const
+{
+    std::vector<std::string> lines;
+    for (const teskar::ShownMessage& m : host.dialogs.messages)
+        lines.push_back(UTF8Encode(m.caption) + " | " + UTF8Encode(m.text) + " | " + std::to_string(m.style));
+    return lines;
 }
 
 std::string Dump(const DataSheet& database)
 {
     std::ostringstream out;
     for (const DataRow& row : database.rows)
-        out << pugi::as_utf8(row.elementIFC) << "|" << pugi::as_utf8(row.classLumora) << "|"
-            << pugi::as_utf8(row.BCCA) << "|" << pugi::as_utf8(row.uniclass) << "|" << row.unitOfRef << "|"
-            << pugi::as_utf8(row.description) << "|" << row.CO2ref << "|" << row.H2Oref << "|" << row.energyRef
-            << "|" << row.budgetRef << "\n";
+        out << UTF8Encode(row.elementIFC) << "|" << UTF8Encode(row.classLumora) << "|" << UTF8Encode(row.BCCA) << "|"
+            << UTF8Encode(row.uniclass) << "|" << row.unitOfRef << "|" << UTF8Encode(row.description) << "|"
+            << row.CO2ref << "|" << row.H2Oref << "|" << row.energyRef << "|" << row.budgetRef << "\n";
     return out.str();
 }
 
-}  // namespace testhost
+}  // namespace lumora_test

@@ -1,17 +1,19 @@
-// The plugin object of the data tests: a plugin base with the database, the
-// data map and a manual attribution the test controls; the host texts of
-// the database titles.
+// The fixture of the data tests: the in-process host with a plugin whose
+// language is the shipped lang.en, the database, the data map and a manual
+// attribution that the test controls.
 #pragma once
 
 #include "plugin/data_sheet.h"
 #include "plugin/lumora_map.h"
 #include "plugin/measurement.h"
 #include "plugin/plugin_base.h"
-#include "tests/plugin/data_test_host.h"
+#include "tests/support/host_fixture.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
-namespace testhost {
+namespace lumora_test {
 
 class TestPlugin : public cpp::PluginBase, public MeasurementPlugin {
 public:
@@ -32,11 +34,22 @@ public:
     int manualAttributions = 0;
 };
 
-// Resets the host script and the log, binds the host functions and gives
-// the script the English titles of the database columns.
-void StartHost();
+class DataFixture : public HostFixture {
+protected:
+    DataFixture();
+
+    // The host text of a key in the plugin's language.
+    std::wstring Text(const char* key) { return plugin.LocalizedText(key); }
+    // The calls of one host function, without the plugin id: "(args)".
+    std::vector<std::string> Args(const std::string& name) const;
+    // The message boxes shown, as "caption | text | style".
+    std::vector<std::string> Messages() const;
+    void ClearLog();
+
+    TestPlugin plugin;
+};
 
 // One line per database row, fields separated by "|".
 std::string Dump(const DataSheet& database);
 
-}  // namespace testhost
+}  // namespace lumora_test

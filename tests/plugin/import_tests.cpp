@@ -1,22 +1,19 @@
 #include "plugin/import.h"
 
-#include "platform/vcl/system.h"
+#include "platform/vcl/sysutils.h"
 #include "platform/win/locale.h"
 #include "platform/xls/xls_read_write_ii5.h"
 #include "tests/plugin/data_test_plugin.h"
 #include "tests/support/xlsx_parts.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <xlsxwriter.h>
 
 #include <vector>
 
 namespace {
 
-using testhost::Calls;
-using testhost::Dump;
-using testhost::script;
+using lumora_test::Dump;
 
 using Grid = std::vector<std::vector<std::string>>;
 
@@ -42,7 +39,7 @@ std::wstring Workbook(const std::string& name, const Grid& grid)
                                        nullptr);
         }
     workbook_close(workbook);
-    return pugi::as_wide(path.c_str());
+    return UTF8ToString(path);
 }
 
 std::vector<std::string> Header()
@@ -52,17 +49,13 @@ std::vector<std::string> Header()
 
 std::wstring Wide(const std::string& path)
 {
-    return pugi::as_wide(path.c_str());
+    return UTF8ToString(path);
 }
 
-class ImportTest : public ::testing::Test {
+class ImportTest : public lumora_test::DataFixture {
 protected:
-    void SetUp() override
-    {
-        testhost::StartHost();
-        SetUserLocale(UserLocale());
-    }
-    void TearDown() override { SetUserLocale(UserLocale()); }
+    void SetUp() override { SetUserLocale("en_US"); }
+    void TearDown() override { SetUserLocale(saved); }
 
     // The database of a previous import, which a failed one must keep.
     void LoadPrevious()
@@ -79,12 +72,13 @@ protected:
     }
     std::string RunOn(const std::wstring& file)
     {
-        script().files.push_back(file);
+        host.QueueOpenFile({file});
         Import(plugin, plugin.database).Run();
         return Dump(plugin.database);
     }
+    std::string Invalid() { return UTF8Encode(Text("import.invalid_format")); }
 
-    testhost::TestPlugin plugin;
+    const UserLocale saved = GetUserLocale();
 };
 
 const char* const kSampleRows =
@@ -106,13 +100,13 @@ TEST_F(ImportTest, SampleDatabaseImportsAlikeFromEveryWriter)
 {
     for (const char* file : {"samples/lumora_database.xlsx", "tests/plugin/workbooks/database_libreoffice.xlsx"}) {
         SCOPED_TRACE(file);
-        testhost::StartHost();
+        ClearLog();
         const std::wstring path = Wide(testxlsx::SourcePath(file));
         EXPECT_EQ(RunOn(path), kSampleRows);
         EXPECT_EQ(plugin.database.fileName, path);
-        EXPECT_TRUE(Calls("message_box").empty());
-        EXPECT_EQ(Calls("set_open_dialog_params"),
-                  std::vector<std::string>{"set_open_dialog_params Excel workbooks (*.xlsx)|*.xlsx 0"});
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(host.dialogs.openFilter, Text("open_xlsx_filter"));
+        EXPECT_FALSE(host.dialogs.openFilter.empty());
     }
 }
 
@@ -166,7 +160,7 @@ TEST_F(ImportTest, NumbersAsTextFollowTheUserLocale)
     const Grid grid = {{}, Header(), {"IfcWall", "c", "21.1", "u", "m2", "d", "0,095", "1.5", " 2,5 ", "#3"}};
     const std::wstring file = Workbook("locale", grid);
     EXPECT_EQ(RunOn(file), "IfcWall|c|21.1|u|2|d|0|1.5|0|3\n");
-    UserLocale comma;
+    UserLocale comma = GetUserLocale();
     comma.name = "pl_PL";
     comma.decimal_separator = L',';
     SetUserLocale(comma);
@@ -186,7 +180,7 @@ TEST_F(ImportTest, EmptySheetBelowHeaderGivesNoRowsAndKeepsTheFile)
     const std::wstring file = Workbook("empty", {{}, Header()});
     EXPECT_EQ(RunOn(file), "");
     EXPECT_EQ(plugin.database.fileName, file);
-    EXPECT_TRUE(Calls("message_box").empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(ImportTest, CancelledDialogChangesNothing)
@@ -194,8 +188,7 @@ TEST_F(ImportTest, CancelledDialogChangesNothing)
     LoadPrevious();
     Import(plugin, plugin.database).Run();
     ExpectPrevious();
-    EXPECT_EQ(testhost::log(), (std::vector<std::string>{
-                                   "set_open_dialog_params Excel workbooks (*.xlsx)|*.xlsx 0", "open_file_dialog 0"}));
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"get_text", "set_open_dialog_params", "open_file_dialog"}));
 }
 
 // Titles in the first row are not a header: the question comes, and No
@@ -204,27 +197,30 @@ TEST_F(ImportTest, HeaderInFirstRowAsksForAnotherFile)
 {
     const std::wstring wrong = Workbook("first-row", {Header(), {"IfcWall", "c", "21.1"}});
     const std::wstring right = Workbook("right", {{}, Header(), {"IfcSlab", "c", "23.1"}});
-    const std::string question = "message_box lumora | The workbook is not a Lumora database. | 36";
+    const std::string question = "lumora | " + Invalid() + " | 36";
 
     LoadPrevious();
-    script().answers = {7};
+    host.QueueMessageBoxAnswer(teskar::MessageBoxNo);
     RunOn(wrong);
     ExpectPrevious();
-    EXPECT_EQ(Calls("message_box"), std::vector<std::string>{question});
+    EXPECT_EQ(Messages(), std::vector<std::string>{question});
 
-    testhost::StartHost();
-    script().answers = {6};
-    script().files.push_back(wrong);
-    EXPECT_EQ(RunOn(right), "IfcSlab|c|23.1||0||0|0|0|0\n");
+    ClearLog();
+    host.QueueOpenFile({wrong});
+    host.QueueMessageBoxAnswer(teskar::MessageBoxYes);
+    host.QueueOpenFile({right});
+    Import(plugin, plugin.database).Run();
+    EXPECT_EQ(Dump(plugin.database), "IfcSlab|c|23.1||0||0|0|0|0\n");
     EXPECT_EQ(plugin.database.fileName, right);
-    EXPECT_EQ(Calls("open_file_dialog").size(), 2u);
+    EXPECT_EQ(host.log.Count("open_file_dialog"), 2u);
 
     // Yes, then a cancelled dialog: the previous database stays.
-    testhost::StartHost();
+    ClearLog();
     LoadPrevious();
-    script().answers = {6};
+    host.QueueMessageBoxAnswer(teskar::MessageBoxYes);
     RunOn(wrong);
     ExpectPrevious();
+    EXPECT_EQ(host.log.Count("open_file_dialog"), 2u);
 }
 
 TEST_F(ImportTest, LineWithoutElementFailsAndKeepsTheDatabase)
@@ -232,8 +228,7 @@ TEST_F(ImportTest, LineWithoutElementFailsAndKeepsTheDatabase)
     LoadPrevious();
     RunOn(Workbook("no-element", {{}, Header(), {"", "c", "21.1"}}));
     ExpectPrevious();
-    EXPECT_EQ(Calls("message_box"),
-              std::vector<std::string>{"message_box lumora | The workbook is not a Lumora database. | 16"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"lumora | " + Invalid() + " | 16"});
 }
 
 // Files that are no readable workbook: a clear message, the database as it was.
@@ -257,15 +252,15 @@ TEST_F(ImportTest, BadWorkbooksAreReportedAndKeepTheDatabase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testhost::StartHost();
+        ClearLog();
         LoadPrevious();
         const std::string path = testxlsx::TempPath(std::string(c.name) + ".xlsx");
         testxlsx::WriteFile(path, c.bytes);
         RunOn(Wide(path));
         ExpectPrevious();
-        const std::vector<std::string> boxes = Calls("message_box");
+        const std::vector<std::string> boxes = Messages();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].rfind("message_box lumora | The workbook is not a Lumora database.", 0), 0u) << boxes[0];
+        EXPECT_EQ(boxes[0].rfind("lumora | " + Invalid() + "\n\n", 0), 0u) << boxes[0];
         EXPECT_NE(boxes[0].find(c.detail), std::string::npos) << boxes[0];
         EXPECT_EQ(boxes[0].substr(boxes[0].size() - 5), " | 16");
     }
@@ -295,8 +290,7 @@ TEST(ImportCompareHeader, IgnoresWhiteSpaceAndCaseOnly)
         {L"", L"Element IFC", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Import::CompareHeader(c.cell, c.title), c.equal)
-            << pugi::as_utf8(c.cell) << " / " << pugi::as_utf8(c.title);
+        EXPECT_EQ(Import::CompareHeader(c.cell, c.title), c.equal) << UTF8Encode(c.cell) << " / " << UTF8Encode(c.title);
 }
 
 }  // namespace

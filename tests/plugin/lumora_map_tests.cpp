@@ -8,7 +8,6 @@
 
 namespace {
 
-using testhost::Calls;
 
 DataRow Row(std::int32_t unitOfRef)
 {
@@ -26,14 +25,10 @@ DataRow Row(std::int32_t unitOfRef)
     return row;
 }
 
-class LumoraMapTest : public ::testing::Test {
+class LumoraMapTest : public lumora_test::DataFixture {
 protected:
-    void SetUp() override
-    {
-        testhost::StartHost();
-        plugin.database.fileName = L"/data/db.xlsx";
-    }
-    testhost::TestPlugin plugin;
+    void SetUp() override { plugin.database.fileName = L"/data/db.xlsx"; }
+    std::vector<std::string> Properties() const { return Args("add_or_change_object_property"); }
 };
 
 // The fifteen properties of one piece row, in their order, with kinds,
@@ -45,23 +40,23 @@ TEST_F(LumoraMapTest, WritesTheFifteenPropertiesOfAPieceRow)
     plugin.map.Assign(42, row);
     plugin.map.WriteProperties(42);
     const std::vector<std::string> expected = {
-        "add_or_change_object_property 42 Lumora \"Quantity\" number 1 unit \"u\"",
-        "add_or_change_object_property 42 Lumora \"Element IFC\" text \"IfcWall\" no-unit",
-        "add_or_change_object_property 42 Lumora \"Class Lumora\" text \"Exterior wall\" no-unit",
-        "add_or_change_object_property 42 Lumora \"BCCA\" text \"21.10.10\" no-unit",
-        "add_or_change_object_property 42 Lumora \"Unicode\" text \"EF_25_10_25\" no-unit",
-        "add_or_change_object_property 42 Lumora \"Description\" text \"\" no-unit",
-        "add_or_change_object_property 42 Lumora \"Unit of ref.\" text \" \" unit \"u\"",
-        "add_or_change_object_property 42 Lumora \"CO2 Reference\" number 0.5 unit \"t/u\"",
-        "add_or_change_object_property 42 Lumora \"CO2 Total\" number 0.5 unit \"t\"",
-        "add_or_change_object_property 42 Lumora \"H2O Reference\" number 2 unit \"m3/u\"",
-        "add_or_change_object_property 42 Lumora \"H2O Total\" number 2 unit \"m3\"",
-        "add_or_change_object_property 42 Lumora \"Energy Reference\" number 800 unit \"MJ/u\"",
-        "add_or_change_object_property 42 Lumora \"Energy Total\" number 800 unit \"MJ\"",
-        "add_or_change_object_property 42 Lumora \"Budget Reference\" number 150 unit \"EUR/u\"",
-        "add_or_change_object_property 42 Lumora \"Budget Total\" number 150 unit \"EUR\"",
+        "(42, \"Lumora\", \"Quantity\", 1, \"u\")",
+        "(42, \"Lumora\", \"Element IFC\", \"IfcWall\", null)",
+        "(42, \"Lumora\", \"Class Lumora\", \"Exterior wall\", null)",
+        "(42, \"Lumora\", \"BCCA\", \"21.10.10\", null)",
+        "(42, \"Lumora\", \"Unicode\", \"EF_25_10_25\", null)",
+        "(42, \"Lumora\", \"Description\", \"\", null)",
+        "(42, \"Lumora\", \"Unit of ref.\", \" \", \"u\")",
+        "(42, \"Lumora\", \"CO2 Reference\", 0.5, \"t/u\")",
+        "(42, \"Lumora\", \"CO2 Total\", 0.5, \"t\")",
+        "(42, \"Lumora\", \"H2O Reference\", 2, \"m3/u\")",
+        "(42, \"Lumora\", \"H2O Total\", 2, \"m3\")",
+        "(42, \"Lumora\", \"Energy Reference\", 800, \"MJ/u\")",
+        "(42, \"Lumora\", \"Energy Total\", 800, \"MJ\")",
+        "(42, \"Lumora\", \"Budget Reference\", 150, \"EUR/u\")",
+        "(42, \"Lumora\", \"Budget Total\", 150, \"EUR\")",
     };
-    EXPECT_EQ(testhost::log(), expected);
+    EXPECT_EQ(Properties(), expected);
     const LumoraDataTab* tab = plugin.map.Find(42);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->ExcelFileName, L"/data/db.xlsx");
@@ -72,23 +67,24 @@ TEST_F(LumoraMapTest, MeasuredRowsWaitForTheirQuantity)
 {
     plugin.map.Assign(5, Row(2));
     plugin.map.WriteProperties(5);
-    const std::vector<std::string> lines = Calls("add_or_change_object_property");
+    const std::vector<std::string> lines = Properties();
     ASSERT_EQ(lines.size(), 15u);
-    EXPECT_EQ(lines[0], "add_or_change_object_property 5 Lumora \"Quantity\" number 0 no-unit");
-    EXPECT_EQ(lines[6], "add_or_change_object_property 5 Lumora \"Unit of ref.\" text \" \" unit \"m2\"");
-    EXPECT_EQ(lines[7], "add_or_change_object_property 5 Lumora \"CO2 Reference\" number 0.5 unit \"t/m2\"");
-    EXPECT_EQ(lines[8], "add_or_change_object_property 5 Lumora \"CO2 Total\" number 0 unit \"t\"");
-    EXPECT_EQ(lines[14], "add_or_change_object_property 5 Lumora \"Budget Total\" number 0 unit \"EUR\"");
+    EXPECT_EQ(lines[0], "(5, \"Lumora\", \"Quantity\", 0, null)");
+    EXPECT_EQ(lines[6], "(5, \"Lumora\", \"Unit of ref.\", \" \", \"m2\")");
+    EXPECT_EQ(lines[7], "(5, \"Lumora\", \"CO2 Reference\", 0.5, \"t/m2\")");
+    EXPECT_EQ(lines[8], "(5, \"Lumora\", \"CO2 Total\", 0, \"t\")");
+    EXPECT_EQ(lines[14], "(5, \"Lumora\", \"Budget Total\", 0, \"EUR\")");
 
     // A measured quantity gives the totals and the measure's unit.
     LumoraDataTab* tab = plugin.map.Find(5);
     tab->quantity = 12.5;
     tab->unit = 11;
-    testhost::Reset();
+    ClearLog();
     plugin.map.WriteProperties(5);
-    EXPECT_EQ(testhost::log()[0], "add_or_change_object_property 5 Lumora \"Quantity\" number 12.5 unit \"m2\"");
-    EXPECT_EQ(testhost::log()[8], "add_or_change_object_property 5 Lumora \"CO2 Total\" number 6.25 unit \"t\"");
-    EXPECT_EQ(testhost::log()[14], "add_or_change_object_property 5 Lumora \"Budget Total\" number 1875 unit \"EUR\"");
+    ASSERT_EQ(Properties().size(), 15u);
+    EXPECT_EQ(Properties()[0], "(5, \"Lumora\", \"Quantity\", 12.5, \"m2\")");
+    EXPECT_EQ(Properties()[8], "(5, \"Lumora\", \"CO2 Total\", 6.25, \"t\")");
+    EXPECT_EQ(Properties()[14], "(5, \"Lumora\", \"Budget Total\", 1875, \"EUR\")");
 
     // A new attribution discards the measured quantity.
     plugin.map.Assign(5, Row(1));
@@ -107,7 +103,7 @@ TEST_F(LumoraMapTest, ObjectsWithoutTabHaveNothingToWrite)
     plugin.map.Assign(2, Row(0));
     EXPECT_EQ(plugin.map.Find(1), nullptr);
     plugin.map.WriteProperties(1);
-    EXPECT_TRUE(testhost::log().empty());
+    EXPECT_TRUE(host.log.Calls().empty());
 }
 
 TEST(LumoraUnits, TextsAndMatches)

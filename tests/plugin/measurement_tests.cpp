@@ -2,12 +2,12 @@
 
 #include "tests/plugin/data_test_plugin.h"
 
+#include "platform/vcl/sysutils.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-using testhost::Calls;
-using testhost::script;
 
 constexpr std::uint8_t kArea = 1;    // "m2"
 constexpr std::uint8_t kLength = 2;  // "m"
@@ -22,45 +22,46 @@ DataRow Row(std::int32_t unitOfRef)
     return row;
 }
 
-viewer::MeasureRecord Measured(std::uint64_t object, double value, std::uint64_t second = 0)
-{
-    viewer::MeasureRecord record;
-    record.objectId = object;
-    record.value = value;
-    record.secondObjectId = second;
-    return record;
-}
+struct Measured {
+    std::uint64_t object;
+    double value;
+    std::uint64_t second = 0;
+};
 
-class MeasurementTest : public ::testing::Test {
+class MeasurementTest : public lumora_test::DataFixture {
 protected:
-    void SetUp() override
+    void Measure(std::uint8_t type, const std::vector<Measured>& measures)
     {
-        testhost::StartHost();
-        script().texts["txt.NoMeasurement"] = L"No measurement.";
-        script().texts["txt_oneOrMoreObjectNotEqual"] = L"Units differ.";
-        script().texts["txt_measurement"] = L"Measuring";
+        host.ClearMeasures();
+        for (const Measured& m : measures)
+            host.AddMeasure(type, m.value, m.object, m.second);
     }
     void Run() { Measurement(plugin).Run(); }
     double Quantity(std::uint64_t id) { return plugin.map.Find(id)->quantity; }
-
-    testhost::TestPlugin plugin;
+    std::vector<std::string> Property(std::uint64_t id, const std::string& name)
+    {
+        std::vector<std::string> lines;
+        const std::string prefix = "(" + std::to_string(id) + ", \"Lumora\", \"" + name + "\", ";
+        for (const std::string& line : Args("add_or_change_object_property"))
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line.substr(prefix.size(), line.size() - prefix.size() - 1));
+        return lines;
+    }
+    std::string Mismatch() { return "Lumora | " + UTF8Encode(Text("txt_oneOrMoreObjectNotEqual")) + " | 16"; }
 };
 
 TEST_F(MeasurementTest, AreasOfOneObjectAddUp)
 {
     plugin.map.Assign(10, Row(2));
-    script().measureType = kArea;
-    script().measures = {Measured(10, 4.5), Measured(10, 3.0)};
+    Measure(kArea, {{10, 4.5}, {10, 3.0}});
     Run();
     EXPECT_EQ(Quantity(10), 7.5);
     EXPECT_EQ(plugin.map.Find(10)->unit, kArea);
-    EXPECT_EQ(Calls("add_or_change_object_property 10 Lumora \"Quantity\""),
-              std::vector<std::string>{"add_or_change_object_property 10 Lumora \"Quantity\" number 7.5 unit \"m2\""});
-    EXPECT_EQ(Calls("add_or_change_object_property 10 Lumora \"CO2 Total\""),
-              std::vector<std::string>{"add_or_change_object_property 10 Lumora \"CO2 Total\" number 15 unit \"t\""});
-    EXPECT_EQ(Calls("select"), (std::vector<std::string>{"select 1 0", "select 10 1"}));
-    EXPECT_EQ(testhost::log().back(), "invalidate");
-    EXPECT_TRUE(Calls("message_box").empty());
+    EXPECT_EQ(Property(10, "Quantity"), std::vector<std::string>{"7.5, \"m2\""});
+    EXPECT_EQ(Property(10, "CO2 Total"), std::vector<std::string>{"15, \"t\""});
+    EXPECT_EQ(Args("select"), (std::vector<std::string>{"(1, 0)", "(10, 1)"}));
+    EXPECT_EQ(CallNames().back(), "invalidate");
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(plugin.manualAttributions, 0);
 }
 
@@ -71,18 +72,14 @@ TEST_F(MeasurementTest, LengthsGiveTheSecondObjectTheLatestMeasure)
     plugin.map.Assign(1, Row(1));
     plugin.map.Assign(2, Row(1));
     plugin.map.Assign(3, Row(1));
-    script().measureType = kLength;
-    script().measures = {Measured(1, 2.0, 2), Measured(2, 10.0, 3), Measured(1, 3.0, 2), Measured(3, 1.0, 9)};
+    Measure(kLength, {{1, 2.0, 2}, {2, 10.0, 3}, {1, 3.0, 2}, {3, 1.0, 9}});
     Run();
     EXPECT_EQ(Quantity(1), 5.0);
     EXPECT_EQ(Quantity(2), 3.0);
     EXPECT_EQ(Quantity(3), 10.0);
-    EXPECT_EQ(Calls("add_or_change_object_property 2 Lumora \"Quantity\""),
-              (std::vector<std::string>{"add_or_change_object_property 2 Lumora \"Quantity\" number 10 unit \"m\"",
-                                        "add_or_change_object_property 2 Lumora \"Quantity\" number 2 unit \"m\"",
-                                        "add_or_change_object_property 2 Lumora \"Quantity\" number 3 unit \"m\""}));
+    EXPECT_EQ(Property(2, "Quantity"), (std::vector<std::string>{"10, \"m\"", "2, \"m\"", "3, \"m\""}));
     // Only the first pass selects.
-    EXPECT_EQ(Calls("select").size(), 6u);
+    EXPECT_EQ(host.log.Count("select"), 6u);
 }
 
 TEST_F(MeasurementTest, AreaOfAPieceRowIsAMismatchShownOnce)
@@ -90,33 +87,32 @@ TEST_F(MeasurementTest, AreaOfAPieceRowIsAMismatchShownOnce)
     plugin.map.Assign(1, Row(0));
     plugin.map.Assign(2, Row(0));
     plugin.map.Assign(3, Row(2));
-    script().measureType = kArea;
-    script().measures = {Measured(1, 4.0), Measured(2, 5.0), Measured(3, 6.0), Measured(4, 1.0)};
+    Measure(kArea, {{1, 4.0}, {2, 5.0}, {3, 6.0}, {4, 1.0}});
     Run();
     EXPECT_EQ(Quantity(1), 1.0);
     EXPECT_EQ(Quantity(2), 1.0);
     EXPECT_EQ(Quantity(3), 6.0);
-    EXPECT_EQ(Calls("message_box"), std::vector<std::string>{"message_box Lumora | Units differ. | 16"});
-    EXPECT_EQ(testhost::log().back(), "message_box Lumora | Units differ. | 16");
+    EXPECT_EQ(CallNames().back(), "message_box");
+    EXPECT_EQ(Messages(), std::vector<std::string>{Mismatch()});
 }
 
 TEST_F(MeasurementTest, NoMeasuresIsAnError)
 {
     Run();
-    EXPECT_EQ(testhost::log(),
-              (std::vector<std::string>{"get_measure", "message_box lumora | No measurement. | 16"}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"lumora | " + UTF8Encode(Text("txt.NoMeasurement")) + " | 16"});
+    EXPECT_EQ(host.log.Count("invalidate"), 0u);
+    EXPECT_EQ(host.log.Count("select"), 0u);
 }
 
 // A single measure on an object without data asks for an attribution first.
 TEST_F(MeasurementTest, SingleMeasureOnUnattributedObjectOffersAttribution)
 {
-    script().measureType = kArea;
-    script().measures = {Measured(8, 2.5)};
+    Measure(kArea, {{8, 2.5}});
     Run();  // the attribution is cancelled: nothing more, no message
     EXPECT_EQ(plugin.manualAttributions, 1);
     EXPECT_EQ(plugin.map.Find(8), nullptr);
-    EXPECT_TRUE(Calls("message_box").empty());
-    EXPECT_TRUE(Calls("add_or_change_object_property").empty());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(host.log.Count("add_or_change_object_property"), 0u);
 
     plugin.onManualAttribution = [&] { plugin.map.Assign(8, Row(2)); };
     Run();
@@ -124,7 +120,7 @@ TEST_F(MeasurementTest, SingleMeasureOnUnattributedObjectOffersAttribution)
     EXPECT_EQ(Quantity(8), 2.5);
 
     // With two measures no attribution is offered.
-    script().measures = {Measured(9, 1.0), Measured(9, 1.0)};
+    Measure(kArea, {{9, 1.0}, {9, 1.0}});
     Run();
     EXPECT_EQ(plugin.manualAttributions, 2);
 }
@@ -132,11 +128,9 @@ TEST_F(MeasurementTest, SingleMeasureOnUnattributedObjectOffersAttribution)
 TEST_F(MeasurementTest, ZeroQuantityLosesItsUnit)
 {
     plugin.map.Assign(4, Row(2));
-    script().measureType = kArea;
-    script().measures = {Measured(4, 0.0)};
+    Measure(kArea, {{4, 0.0}});
     Run();
-    EXPECT_EQ(Calls("add_or_change_object_property 4 Lumora \"Quantity\""),
-              std::vector<std::string>{"add_or_change_object_property 4 Lumora \"Quantity\" number 0 no-unit"});
+    EXPECT_EQ(Property(4, "Quantity"), std::vector<std::string>{"0, null"});
 }
 
 // Measures beyond 10000 show the progress bar, each percent one update.
@@ -144,55 +138,56 @@ TEST_F(MeasurementTest, ProgressBarAboveTenThousandMeasures)
 {
     for (std::uint64_t id = 1; id <= 200; ++id)
         plugin.map.Assign(id * 50, Row(2));
-    script().measureType = kArea;
+    const std::string caption = "\"" + UTF8Encode(Text("txt_measurement")) + "\"";
     for (int count : {10000, 10001}) {
         SCOPED_TRACE(count);
-        testhost::Reset();
-        script().texts["txt_measurement"] = L"Measuring";
-        script().measureType = kArea;
+        ClearLog();
+        std::vector<Measured> measures;
         for (int i = 1; i <= count; ++i)
-            script().measures.push_back(Measured(static_cast<std::uint64_t>(i), 1.0));
+            measures.push_back({static_cast<std::uint64_t>(i), 1.0});
+        Measure(kArea, measures);
         Run();
-        const std::vector<std::string> bars = Calls("show_progress_bar");
         if (count == 10000) {
-            EXPECT_TRUE(bars.empty());
-            EXPECT_TRUE(Calls("update_progress_bar").empty());
+            EXPECT_EQ(host.log.Count("show_progress_bar"), 0u);
+            EXPECT_EQ(host.log.Count("update_progress_bar"), 0u);
         } else {
-            EXPECT_EQ(bars, (std::vector<std::string>{"show_progress_bar 1 0 Measuring", "show_progress_bar 0 0 Measuring"}));
-            const std::vector<std::string> updates = Calls("update_progress_bar");
+            EXPECT_EQ(Args("show_progress_bar"),
+                      (std::vector<std::string>{"(1, 0, " + caption + ")", "(0, 0, " + caption + ")"}));
+            const std::vector<std::string> updates = Args("update_progress_bar");
             ASSERT_FALSE(updates.empty());
-            EXPECT_EQ(updates.front(), "update_progress_bar 1 (null) 100 0");
+            EXPECT_EQ(updates.front(), "(1, null, 100, 0)");
             EXPECT_LE(updates.size(), 100u);
         }
-        EXPECT_EQ(Calls("select").size(), 400u);
+        EXPECT_EQ(host.log.Count("select"), 400u);
     }
 }
 
 TEST_F(MeasurementTest, CancelledProgressKeepsWhatWasStored)
 {
-    // 10001 measures on 10001 attributed objects; cancel at 50 percent.
+    // 10001 attributed objects; the user cancels at the 50th update.
+    std::vector<Measured> measures;
     for (std::uint64_t id = 1; id <= 10001; ++id) {
         plugin.map.Assign(id, Row(1));
-        script().measures.push_back(Measured(id, 2.0, id % 2 == 0 ? id - 1 : 0));
+        measures.push_back({id, 2.0, id % 2 == 0 ? id - 1 : 0});
     }
-    script().measureType = kLength;
-    script().cancelAt = 50;
+    Measure(kLength, measures);
+    host.QueueProgressAnswers(49, true);
     Run();
-    EXPECT_EQ(Calls("update_progress_bar").back(), "update_progress_bar 50 (null) 100 0");
+    EXPECT_EQ(Args("update_progress_bar").back(), "(50, null, 100, 0)");
     EXPECT_EQ(Quantity(4000), 2.0);
     EXPECT_EQ(Quantity(6000), 0.0);
     // The pass over second objects runs after the cancel too.
     EXPECT_EQ(Quantity(9999), 2.0);
-    EXPECT_EQ(Calls("show_progress_bar").back(), "show_progress_bar 0 0 Measuring");
-    EXPECT_EQ(testhost::log().back(), "invalidate");
+    EXPECT_FALSE(host.dialogs.progressVisible);
+    EXPECT_EQ(CallNames().back(), "invalidate");
 }
 
 TEST_F(MeasurementTest, DetailedStateGetsTheSizeTheHostAsks)
 {
-    script().measureDataSize = 40;
-    script().measures = {Measured(3, 1.5, 4)};
+    Measure(kLength, {{3, 1.5, 4}});
+    host.measures.list[0].data.assign(40, 0xAB);
     Measurement measurement(plugin);
-    std::vector<Measure> measures;
+    std::vector<::Measure> measures;
     measurement.ReadMeasures(measures);
     ASSERT_EQ(measures.size(), 1u);
     EXPECT_EQ(measures[0].data.size(), 40u);
