@@ -26,33 +26,30 @@ int MeasureUnitIndex(std::uint8_t type)
     }
 }
 
-const wchar_t* const kWide[] = {L"u", L"m", L"m2", L"m3"};
-const char* const kNarrow[] = {"u", "m", "m2", "m3"};
+// The unit texts by index + 1: an index of -1 gives the empty text.
+const wchar_t* const kWide[] = {L"", L"u", L"m", L"m2", L"m3"};
+const char* const kNarrow[] = {"", "u", "m", "m2", "m3"};
 
 }  // namespace
 
 const wchar_t* QuantityUnitText(std::int32_t unitOfRef)
 {
-    const int i = QuantityUnitIndex(unitOfRef);
-    return i < 0 ? L"" : kWide[i];
+    return kWide[QuantityUnitIndex(unitOfRef) + 1];
 }
 
 const char* QuantityUnitTextNarrow(std::int32_t unitOfRef)
 {
-    const int i = QuantityUnitIndex(unitOfRef);
-    return i < 0 ? "" : kNarrow[i];
+    return kNarrow[QuantityUnitIndex(unitOfRef) + 1];
 }
 
 const wchar_t* MeasureUnitText(std::uint8_t measureType)
 {
-    const int i = MeasureUnitIndex(measureType);
-    return i < 0 ? L"" : kWide[i];
+    return kWide[MeasureUnitIndex(measureType) + 1];
 }
 
 const char* MeasureUnitTextNarrow(std::uint8_t measureType)
 {
-    const int i = MeasureUnitIndex(measureType);
-    return i < 0 ? "" : kNarrow[i];
+    return kNarrow[MeasureUnitIndex(measureType) + 1];
 }
 
 bool LumoraDataTab::UnitMatches(const LumoraDataTab& tab, std::uint8_t measureType)
