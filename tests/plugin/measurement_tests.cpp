@@ -1,5 +1,8 @@
 #include "plugin/measurement.h"
 
+#include "plugin/import.h"
+#include "tests/support/xlsx_parts.h"
+
 #include "tests/plugin/data_test_plugin.h"
 
 #include "platform/vcl/sysutils.h"
@@ -195,6 +198,42 @@ TEST_F(MeasurementTest, DetailedStateGetsTheSizeTheHostAsks)
     EXPECT_EQ(measures[0].objectId, 3u);
     EXPECT_EQ(measures[0].secondObjectId, 4u);
     EXPECT_EQ(measures[0].value, 1.5);
+}
+
+// From the sample workbook to the sample model: import, attribute a wall
+// row to a wall, measure its area; the model then holds the property set.
+TEST_F(MeasurementTest, SampleDatabaseRowMeasuredOnSampleModel)
+{
+    LoadSampleModel();
+    host.QueueOpenFile({UTF8ToString(testxlsx::SourcePath("samples/lumora_database.xlsx"))});
+    Import(plugin, plugin.database).Run();
+    ASSERT_EQ(plugin.database.rows.size(), 11u);
+    const DataRow& exteriorWall = plugin.database.rows[0];
+    plugin.map.Assign(1005, exteriorWall);
+    plugin.map.WriteProperties(1005);
+    Measure(kArea, {{1005, 8.0}, {1005, 4.5}});
+    Run();
+
+    const teskar::Object* wall = host.GetModel().Find(1005);
+    ASSERT_NE(wall, nullptr);
+    const teskar::PropertySet* lumora = nullptr;
+    for (const teskar::PropertySet& set : wall->propertySets)
+        if (std::wstring(set.name) == L"Lumora")
+            lumora = &set;
+    ASSERT_NE(lumora, nullptr);
+    ASSERT_EQ(lumora->properties.size(), 15u);
+    auto find = [&](const wchar_t* name) -> const teskar::Property& {
+        for (const teskar::Property& property : lumora->properties)
+            if (std::wstring(property.name) == name)
+                return property;
+        throw std::runtime_error("no property");
+    };
+    EXPECT_EQ(find(L"Quantity").number, 12.5);
+    EXPECT_STREQ(find(L"Quantity").unit, "m2");
+    EXPECT_EQ(std::wstring(find(L"Class Lumora").text), L"Exterior wall");
+    EXPECT_DOUBLE_EQ(find(L"CO2 Total").number, 0.095 * 12.5);
+    EXPECT_STREQ(find(L"CO2 Reference").unit, "t/m2");
+    EXPECT_DOUBLE_EQ(find(L"Budget Total").number, 165 * 12.5);
 }
 
 }  // namespace
