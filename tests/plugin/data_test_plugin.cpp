@@ -1,9 +1,17 @@
 #include "tests/plugin/data_test_plugin.h"
 
 #include "platform/vcl/sysutils.h"
+#include "plugin/plugin_entry.h"
 
 #include <cstdlib>
 #include <sstream>
+
+// The library entry is linked in for the plugin base; these tests make
+// their plugin object themselves, so the entry makes none.
+cpp::PluginBase* CreatePlugin(HINSTANCE)
+{
+    return nullptr;
+}
 
 namespace lumora_test {
 
