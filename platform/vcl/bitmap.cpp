@@ -180,6 +180,15 @@ void TBitmap::Assign(const TBitmap& source)
     image_->pixels() = source.image_->pixels().copy();
 }
 
+void TBitmap::Assign(TPersistent* source)
+{
+    if (auto* b = dynamic_cast<TBitmap*>(source)) {
+        Assign(*b);
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
 void* TBitmap::ScanLine(int row)
 {
     QImage& img = image_->pixels();

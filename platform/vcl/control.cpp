@@ -86,7 +86,7 @@ void TSizeConstraints::Assign(TPersistent* source)
 TControl::TControl(TComponent* owner) : TComponent(owner)
 {
     WindowProc = [this](TMessage& m) { WndProc(m); };
-    font_.OnChange = [this](TFont*) {
+    font_.OnChange = [this](TObject*) {
         if (!setting_font_)
             parent_font_ = false;
         Perform(CM_FONTCHANGED, 0, 0);

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner)
 {
@@ -351,7 +350,8 @@ TModalResult TCustomForm::ShowModal()
 
 void TCustomForm::Release()
 {
-    QTimer::singleShot(0, [form = this] { delete form; });
+    // A posted message dies with the window, so a form deleted meanwhile is safe.
+    PostMessageW(Handle(), CM_RELEASE, 0, 0);
 }
 
 void TCustomForm::SetActiveControl(TWinControl* control)

@@ -3,6 +3,7 @@
 // their pixel rules; colours are TColor values, resolved with ColorToRGB.
 #pragma once
 
+#include "platform/vcl/classes.h"
 #include "platform/vcl/enum_set.h"
 #include "platform/vcl/geometry.h"
 #include "platform/win/gdi.h"
@@ -89,14 +90,15 @@ class TCanvas;
 
 // A font description with a GDI font created on demand. Heights are pixels
 // at 96 DPI: negative is the character height, positive the cell height.
-class TFont {
+class TFont : public TPersistent {
 public:
     TFont();
     TFont(const TFont& other);
     TFont& operator=(const TFont& other);
-    ~TFont();
+    ~TFont() override;
 
     void Assign(const TFont& source);
+    void Assign(TPersistent* source) override;
     // Sets everything from a LOGFONT.
     void assign_logfont(const LOGFONTW& lf);
 
@@ -122,7 +124,7 @@ public:
     bool operator==(const TFont& o) const;
 
     // Runs after every change (the owner's notification).
-    std::function<void(TFont*)> OnChange;
+    TNotifyEvent OnChange;
 
 private:
     void changed();
@@ -141,13 +143,12 @@ enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psIns
 enum TPenMode { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, pmMergeNotPen,
                 pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor };
 
-class TPen {
+class TPen : public TPersistent {
 public:
     TPen() = default;
-    TPen(const TPen&) = delete;
-    TPen& operator=(const TPen&) = delete;
-    ~TPen();
+    ~TPen() override;
     void Assign(const TPen& source);
+    void Assign(TPersistent* source) override;
 
     TColor Color() const { return color_; }
     void SetColor(TColor color);
@@ -159,7 +160,7 @@ public:
     void SetMode(TPenMode mode);
     HPEN Handle() const;
 
-    std::function<void(TPen*)> OnChange;
+    TNotifyEvent OnChange;
 
 private:
     void changed();
@@ -174,13 +175,12 @@ enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBD
 
 class TBitmap;
 
-class TBrush {
+class TBrush : public TPersistent {
 public:
     TBrush() = default;
-    TBrush(const TBrush&) = delete;
-    TBrush& operator=(const TBrush&) = delete;
-    ~TBrush();
+    ~TBrush() override;
     void Assign(const TBrush& source);
+    void Assign(TPersistent* source) override;
 
     TColor Color() const { return color_; }
     void SetColor(TColor color);
@@ -193,7 +193,7 @@ public:
     void SetBitmap(TBitmap* bitmap);
     HBRUSH Handle() const;
 
-    std::function<void(TBrush*)> OnChange;
+    TNotifyEvent OnChange;
 
 private:
     void changed();
@@ -215,12 +215,10 @@ using TTextFormat = EnumSet<TTextFormats>;
 
 // Drawing surface: a device context with the pen, brush and font selected
 // into it before each drawing call.
-class TCanvas {
+class TCanvas : public TPersistent {
 public:
     TCanvas();
-    TCanvas(const TCanvas&) = delete;
-    TCanvas& operator=(const TCanvas&) = delete;
-    virtual ~TCanvas();
+    ~TCanvas() override;
 
     // The device context; a canvas without one asks CreateHandle for it.
     HDC Handle();
@@ -268,8 +266,8 @@ public:
     // Drops the selected objects so the next call selects them again.
     void Refresh();
 
-    std::function<void(TCanvas*)> OnChange;
-    std::function<void(TCanvas*)> OnChanging;
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanging;
 
 protected:
     // Called when a handle is needed and none is set.
@@ -297,9 +295,8 @@ enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit,
 enum TAlphaFormat { afIgnored, afDefined, afPremultiplied };
 
 // Base of pictures that draw on a canvas.
-class TGraphic {
+class TGraphic : public TPersistent {
 public:
-    virtual ~TGraphic() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual bool Empty() const { return Width() == 0 || Height() == 0; }
@@ -321,11 +318,10 @@ class TBitmap : public TGraphic {
 public:
     TBitmap();
     TBitmap(int width, int height);
-    TBitmap(const TBitmap&) = delete;
-    TBitmap& operator=(const TBitmap&) = delete;
     ~TBitmap() override;
 
     void Assign(const TBitmap& source);
+    void Assign(TPersistent* source) override;
     int Width() const override;
     int Height() const override;
     void SetWidth(int width);

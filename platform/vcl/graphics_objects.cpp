@@ -14,7 +14,7 @@ COLORREF ColorToRGB(TColor color)
 
 TFont::TFont() = default;
 
-TFont::TFont(const TFont& other)
+TFont::TFont(const TFont& other) : TPersistent()
 {
     Assign(other);
 }
@@ -42,6 +42,15 @@ void TFont::Assign(const TFont& source)
     charset_ = source.charset_;
     pitch_ = source.pitch_;
     changed();
+}
+
+void TFont::Assign(TPersistent* source)
+{
+    if (auto* f = dynamic_cast<TFont*>(source)) {
+        Assign(*f);
+        return;
+    }
+    TPersistent::Assign(source);
 }
 
 void TFont::assign_logfont(const LOGFONTW& lf)
@@ -178,6 +187,15 @@ void TPen::Assign(const TPen& source)
     changed();
 }
 
+void TPen::Assign(TPersistent* source)
+{
+    if (auto* p = dynamic_cast<TPen*>(source)) {
+        Assign(*p);
+        return;
+    }
+    TPersistent::Assign(source);
+}
+
 void TPen::SetColor(TColor color)
 {
     if (color != color_) {
@@ -243,6 +261,15 @@ void TBrush::Assign(const TBrush& source)
     style_ = source.style_;
     bitmap_ = source.bitmap_;
     changed();
+}
+
+void TBrush::Assign(TPersistent* source)
+{
+    if (auto* b = dynamic_cast<TBrush*>(source)) {
+        Assign(*b);
+        return;
+    }
+    TPersistent::Assign(source);
 }
 
 void TBrush::SetColor(TColor color)

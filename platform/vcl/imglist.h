@@ -55,7 +55,7 @@ public:
     void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
     void Draw(TCanvas* canvas, int x, int y, int index, TDrawingStyle style, TImageType type, bool enabled);
 
-    std::function<void(TCustomImageList*)> OnChange;
+    TNotifyEvent OnChange;
 
 private:
     void changed();

@@ -5,7 +5,13 @@
 #include "platform/vcl/imglist.h"
 #include "platform/vcl/bitmap_image.h"
 
+#include "platform/win/device_context.h"
+
 #include <QAction>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QWidgetAction>
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
@@ -158,6 +164,98 @@ void TMenu::Notification(TComponent* component, TOperation operation)
 
 namespace {
 
+// A menu item that its owner measures and draws on a canvas.
+class OwnerDrawnItem : public QWidget {
+public:
+    OwnerDrawnItem(TMenuItem* item, QMenu* menu, QAction* action, TCustomImageList* images)
+        : item_(item), menu_(menu), action_(action), images_(images)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        TCanvas measure;
+        HDC dc = CreateCompatibleDC(nullptr);
+        measure.SetHandle(dc);
+        int w = measure.TextWidth(item->Caption()) + 40;
+        int h = item->IsLine() ? 7 : std::max(measure.TextHeight(L"Wg") + 6, images ? images->Height() + 4 : 0);
+        if (item->OnMeasureItem)
+            run_guarded(item, [&] { item->OnMeasureItem(item, &measure, w, h); });
+        measure.SetHandle(nullptr);
+        DeleteDC(dc);
+        setFixedSize(std::max(1, w), std::max(1, h));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPainter painter(this);
+        win::set_window_painter(this, &painter, QPoint(0, 0), e->region());
+        HDC dc = GetDC(this);
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        bool selected = menu_->activeAction() == action_;
+        TRect r(0, 0, width(), height());
+        TOwnerDrawState state;
+        if (selected)
+            state << odSelected;
+        if (!item_->Enabled())
+            state << odDisabled << odGrayed;
+        if (item_->Checked())
+            state << odChecked;
+        if (item_->Default())
+            state << odDefault;
+        run_guarded(item_, [&] {
+            if (item_->OnAdvancedDrawItem)
+                item_->OnAdvancedDrawItem(item_, &canvas, r, state);
+            else if (item_->OnDrawItem)
+                item_->OnDrawItem(item_, &canvas, r, selected);
+            else
+                draw_default(canvas, r, selected);
+        });
+        canvas.SetHandle(nullptr);
+        ReleaseDC(this, dc);
+        win::clear_window_painter(this);
+    }
+    void mouseMoveEvent(QMouseEvent*) override
+    {
+        if (menu_->activeAction() != action_ && action_->isEnabled())
+            menu_->setActiveAction(action_);
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        if (!action_->isEnabled() || item_->IsLine())
+            return;
+        action_->trigger();
+        menu_->close();
+    }
+
+private:
+    void draw_default(TCanvas& canvas, const TRect& r, bool selected)
+    {
+        canvas.Brush()->SetColor(selected ? clHighlight : clMenu);
+        canvas.FillRect(r);
+        if (item_->IsLine()) {
+            canvas.Pen()->SetColor(clBtnShadow);
+            canvas.MoveTo(r.Left + 2, r.Top + r.Height() / 2);
+            canvas.LineTo(r.Right - 2, r.Top + r.Height() / 2);
+            return;
+        }
+        if (images_)
+            images_->Draw(&canvas, r.Left + 2, r.Top + (r.Height() - images_->Height()) / 2, item_->ImageIndex(),
+                          item_->Enabled());
+        canvas.Font()->SetColor(!item_->Enabled() ? clGrayText : selected ? clHighlightText : clMenuText);
+        canvas.Brush()->SetStyle(bsClear);
+        std::wstring text = item_->Caption();
+        TRect tr(r.Left + 28, r.Top, r.Right, r.Bottom);
+        canvas.TextRect(tr, text, TTextFormat{tfSingleLine, tfVerticalCenter});
+    }
+
+    TMenuItem* item_;
+    QMenu* menu_;
+    QAction* action_;
+    TCustomImageList* images_;
+};
+
 QIcon item_icon(TCustomImageList* images, int index, bool enabled)
 {
     if (!images || index < 0 || index >= images->Count())
@@ -169,7 +267,7 @@ QIcon item_icon(TCustomImageList* images, int index, bool enabled)
     return QIcon(pm);
 }
 
-void fill_menu(QMenu* menu, TMenuItem* root, TCustomImageList* images, TMenuItem** chosen)
+void fill_menu(QMenu* menu, TMenuItem* root, TCustomImageList* images, TMenuItem** chosen, bool owner_draw)
 {
     for (int i = 0; i < root->Count(); ++i) {
         TMenuItem* item = root->Items(i);
@@ -179,6 +277,15 @@ void fill_menu(QMenu* menu, TMenuItem* root, TCustomImageList* images, TMenuItem
         }
         if (!item->Visible())
             continue;
+        if ((owner_draw || item->OnDrawItem || item->OnAdvancedDrawItem) && item->Count() == 0) {
+            auto* action = new QWidgetAction(menu);
+            action->setText(QString::fromStdWString(item->Caption()));
+            action->setEnabled(item->Enabled() && !item->IsLine());
+            action->setDefaultWidget(new OwnerDrawnItem(item, menu, action, images));
+            QObject::connect(action, &QAction::triggered, [chosen, item] { *chosen = item; });
+            menu->addAction(action);
+            continue;
+        }
         if (item->IsLine()) {
             menu->addSeparator();
             continue;
@@ -189,7 +296,7 @@ void fill_menu(QMenu* menu, TMenuItem* root, TCustomImageList* images, TMenuItem
         if (item->Count() > 0) {
             QMenu* sub = menu->addMenu(item_icon(images, item->ImageIndex(), item->Enabled()), text);
             sub->setEnabled(item->Enabled());
-            fill_menu(sub, item, images, chosen);
+            fill_menu(sub, item, images, chosen, owner_draw);
             continue;
         }
         QAction* action = menu->addAction(item_icon(images, item->ImageIndex(), item->Enabled()), text);
@@ -208,7 +315,7 @@ void TPopupMenu::Popup(int x, int y)
         run_guarded(this, [this] { OnPopup(this); });
     QMenu menu;
     TMenuItem* chosen = nullptr;
-    fill_menu(&menu, Items(), Images(), &chosen);
+    fill_menu(&menu, Items(), Images(), &chosen, OwnerDraw());
     TPopupMenu* previous = showing_popup;
     showing_popup = this;
     menu.exec(QPoint(x, y));

@@ -62,3 +62,16 @@ void TPngImage::Assign(const TBitmap& bitmap)
 {
     pixels_->image = bitmap.image().pixels().convertToFormat(QImage::Format_ARGB32);
 }
+
+void TPngImage::Assign(TPersistent* source)
+{
+    if (auto* b = dynamic_cast<TBitmap*>(source)) {
+        Assign(*b);
+        return;
+    }
+    if (auto* p = dynamic_cast<TPngImage*>(source)) {
+        pixels_->image = p->pixels_->image;
+        return;
+    }
+    TPersistent::Assign(source);
+}

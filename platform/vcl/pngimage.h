@@ -24,6 +24,7 @@ public:
     // Copies the picture into a 32-bit bitmap with alpha.
     void AssignTo(TBitmap& bitmap) const;
     void Assign(const TBitmap& bitmap);
+    void Assign(TPersistent* source) override;
 
 private:
     std::unique_ptr<PngPixels> pixels_;

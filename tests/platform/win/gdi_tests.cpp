@@ -1,6 +1,7 @@
 // GDI pixel rules on a memory DC: fills, lines, pens, pattern brushes, text.
 #include "platform/win/gdi.h"
 #include "platform/win/gdi_objects.h"
+#include "platform/win/syscolors.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -171,6 +172,36 @@ TEST(Gdi, SaveRestoreClipAndOrigin)
     GetWindowOrgEx(s.dc, &org);
     EXPECT_EQ(org.x, 0);
     EXPECT_TRUE(RectVisible(s.dc, &outside)) << "the clip goes with the restored state";
+}
+
+TEST(Gdi, BlockTransfersAndDrawStateModes)
+{
+    // A one-colour picture: a 3 x 2 black bar on white (1 bits are white).
+    const unsigned char bits[] = {0x1F, 0, 0x1F, 0, 0xFF, 0};
+    HBITMAP mono = CreateBitmap(8, 3, 1, 1, bits);
+    HDC source = CreateCompatibleDC(nullptr);
+    SelectObject(source, mono);
+
+    Surface s(10, 8);
+    SetTextColor(s.dc, red);
+    SetBkColor(s.dc, RGB(0, 255, 0));
+    BitBlt(s.dc, 1, 1, 4, 3, source, 0, 0, SRCCOPY);
+    EXPECT_EQ(s.dump(red, 0, 0, 6, 5), "......\n.###..\n.###..\n......\n......\n")
+        << "black source pixels take the text colour";
+    EXPECT_EQ(s.at(4, 1), RGB(0, 255, 0)) << "white ones the background colour";
+
+    Surface d(10, 8);
+    DrawStateW(d.dc, nullptr, nullptr, reinterpret_cast<LPARAM>(mono), 0, 2, 2, 0, 0, DST_BITMAP | DSS_DISABLED);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    EXPECT_EQ(d.dump(shadow, 0, 0, 7, 6), ".......\n.......\n..###..\n..###..\n.......\n.......\n");
+    EXPECT_EQ(d.at(5, 4), GetSysColor(COLOR_BTNHIGHLIGHT)) << "the embossed edge lies one pixel down and right";
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    DrawStateW(d.dc, blue, nullptr, reinterpret_cast<LPARAM>(mono), 0, 6, 5, 0, 0, DST_BITMAP | DSS_MONO);
+    EXPECT_EQ(d.at(6, 5), RGB(0, 0, 255));
+    EXPECT_EQ(d.at(9, 5), white) << "white pixels are not drawn";
+    DeleteObject(blue);
+    DeleteDC(source);
+    DeleteObject(mono);
 }
 
 struct TextFixture : ::testing::Test {
