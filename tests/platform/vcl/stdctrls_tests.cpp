@@ -1,0 +1,334 @@
+// The standard controls driven as a person drives them: typing, choosing,
+// Esc, Enter and Tab; and which changes made by code fire events.
+#include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
+#include "tests/support/ui_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ui_test;
+
+struct StdControls : ::testing::Test {
+    TForm* form = nullptr;
+    std::vector<std::string> events;
+
+    void SetUp() override
+    {
+        ensure_application();
+        form = NewObject<TForm>(nullptr);
+        form->SetClientSize(320, 240);
+    }
+    void TearDown() override
+    {
+        delete form;
+        process_events();
+    }
+    template <class T>
+    T* add(int l, int t, int w, int h)
+    {
+        T* c = new T(form);
+        c->SetParent(form);
+        c->SetBounds(l, t, w, h);
+        return c;
+    }
+    TNotifyEvent record(const std::string& name)
+    {
+        return [this, name](TObject*) { events.push_back(name); };
+    }
+};
+
+TEST_F(StdControls, EditTakesTypingThroughItsKeyHandlers)
+{
+    auto* edit = add<TEdit>(10, 10, 120, 22);
+    edit->OnChange = record("change");
+    std::wstring pressed;
+    edit->OnKeyPress = [&](TObject*, wchar_t& key) {
+        pressed += key;
+        if (key == L'x')
+            key = 0; // dropped
+        else if (key == L'b')
+            key = L'B'; // changed
+    };
+    form->Show();
+    edit->SetFocus();
+    type("axbc");
+    EXPECT_EQ(edit->Text(), L"aBc");
+    EXPECT_EQ(pressed, L"axbc");
+    EXPECT_EQ(events.size(), 3u) << "one change per character that went in";
+    EXPECT_TRUE(edit->Modified());
+
+    // Ctrl+Backspace arrives as the DEL character; a handler may drop it.
+    pressed.clear();
+    edit->OnKeyPress = [&](TObject*, wchar_t& key) {
+        pressed += key;
+        if (key == 127)
+            key = 0;
+    };
+    key(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(pressed, std::wstring(1, wchar_t(127)));
+    EXPECT_EQ(edit->Text(), L"aBc");
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(edit->Text(), L"aB") << "plain Backspace still deletes";
+
+    // Keys a handler swallows on the key-down never reach the edit.
+    edit->OnKeyDown = [](TObject*, WORD& key, TShiftState) {
+        if (key == VK_HOME)
+            key = 0;
+    };
+    key(Qt::Key_Home);
+    type("z");
+    EXPECT_EQ(edit->Text(), L"aBz");
+}
+
+TEST_F(StdControls, EditTextAndSelectionByCodeAndMessages)
+{
+    auto* edit = add<TEdit>(10, 10, 120, 22);
+    edit->OnChange = record("change");
+    form->Show();
+    edit->SetText(L"Beton C20");
+    EXPECT_EQ(events, (std::vector<std::string>{"change"})) << "setting Text fires OnChange";
+    EXPECT_FALSE(edit->Modified());
+    edit->SetText(L"Beton C20");
+    EXPECT_EQ(events.size(), 1u) << "the same text changes nothing";
+
+    edit->Perform(EM_SETSEL, 2, 5);
+    EXPECT_EQ(edit->SelStart(), 2);
+    EXPECT_EQ(edit->SelLength(), 3);
+    EXPECT_EQ(edit->SelText(), L"ton");
+    edit->Perform(EM_SETSEL, 0, -1);
+    EXPECT_EQ(edit->SelLength(), 9);
+
+    edit->Perform(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(3, 18));
+    RECT r{};
+    edit->Perform(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    TRect client = edit->ClientRect();
+    EXPECT_EQ(r.left, client.Left + 3);
+    EXPECT_EQ(r.right, client.Right - 18);
+
+    edit->SetText(L"");
+    edit->SetMaxLength(3);
+    edit->SetFocus();
+    type("12345");
+    EXPECT_EQ(edit->Text(), L"123");
+}
+
+TEST_F(StdControls, TabMovesOnArrowsStayEnterAndEscReachTheButtons)
+{
+    auto* first = add<TEdit>(10, 10, 120, 22);
+    auto* second = add<TEdit>(10, 40, 120, 22);
+    auto* ok = add<TButton>(10, 80, 75, 25);
+    auto* cancel = add<TButton>(100, 80, 75, 25);
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    ok->OnClick = record("ok");
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    cancel->OnClick = record("cancel");
+    form->Show();
+    first->SetFocus();
+    first->SetText(L"abc");
+    key(Qt::Key_End);
+    key(Qt::Key_Left);
+    EXPECT_TRUE(first->Focused()) << "arrows move the caret, not the focus";
+    EXPECT_EQ(first->SelStart(), 2);
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(second->Focused());
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(first->Focused());
+
+    key(Qt::Key_Return);
+    EXPECT_EQ(events, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(events, (std::vector<std::string>{"ok", "cancel"}));
+    EXPECT_EQ(form->ModalResult(), mrCancel);
+
+    // A focused button takes Enter itself.
+    cancel->SetFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(events.back(), "cancel");
+    key(Qt::Key_Space);
+    EXPECT_EQ(events.size(), 4u) << "Space clicks the focused button";
+}
+
+TEST_F(StdControls, MemoBreaksLinesOnlyWhenItWantsReturns)
+{
+    auto* memo = add<TMemo>(10, 10, 200, 80);
+    auto* ok = add<TButton>(10, 100, 75, 25);
+    ok->SetDefault(true);
+    ok->OnClick = record("ok");
+    form->Show();
+    memo->SetFocus();
+    type("ab");
+    key(Qt::Key_Return);
+    type("c");
+    EXPECT_EQ(memo->Text(), L"ab\r\nc");
+    EXPECT_TRUE(events.empty());
+    ASSERT_EQ(memo->Lines()->Count(), 2);
+    EXPECT_EQ(memo->Lines()->Get(1), L"c");
+
+    memo->SetWantReturns(false);
+    key(Qt::Key_Return);
+    EXPECT_EQ(memo->Text(), L"ab\r\nc");
+    EXPECT_EQ(events, (std::vector<std::string>{"ok"})) << "Enter goes to the default button";
+
+    memo->Lines()->Add(L"d");
+    memo->Lines()->Put(0, L"first");
+    EXPECT_EQ(memo->Text(), L"first\r\nc\r\nd");
+    memo->SetText(L"x\r\n");
+    EXPECT_EQ(memo->Lines()->Count(), 1) << "a last line break starts no line";
+}
+
+TEST_F(StdControls, CheckBoxAndRadioButtonClicksAndCodeChanges)
+{
+    auto* check = add<TCheckBox>(10, 10, 120, 20);
+    check->OnClick = record("check");
+    form->Show();
+    check->SetChecked(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"check"})) << "setting Checked fires OnClick";
+    check->SetChecked(true);
+    EXPECT_EQ(events.size(), 1u);
+    click(check, 5, 8);
+    EXPECT_FALSE(check->Checked());
+    EXPECT_EQ(events.size(), 2u) << "one click, one OnClick";
+    check->SetFocus();
+    key(Qt::Key_Space);
+    EXPECT_TRUE(check->Checked());
+    check->Perform(BM_SETCHECK, cbUnchecked, 0);
+    EXPECT_FALSE(check->Checked());
+    EXPECT_EQ(events.size(), 3u) << "the Win32 message sets the state silently";
+    check->SetAllowGrayed(true);
+    check->SetChecked(true);
+    click(check, 5, 8);
+    EXPECT_EQ(check->State(), cbGrayed);
+
+    events.clear();
+    auto* all = add<TRadioButton>(10, 40, 100, 20);
+    auto* some = add<TRadioButton>(10, 60, 100, 20);
+    all->OnClick = record("all");
+    some->OnClick = record("some");
+    all->SetChecked(true);
+    click(some, 5, 8);
+    EXPECT_TRUE(some->Checked());
+    EXPECT_FALSE(all->Checked()) << "checking one clears its siblings";
+    click(some, 5, 8);
+    EXPECT_TRUE(some->Checked());
+    EXPECT_EQ(events, (std::vector<std::string>{"all", "some"}));
+}
+
+TEST_F(StdControls, ComboItemIndexByCodeFiresNothingChoosingDoes)
+{
+    auto* combo = add<TComboBox>(10, 10, 150, 23);
+    combo->SetStyle(csDropDownList);
+    TObject tag;
+    combo->Items()->Add(L"Continuous");
+    combo->Items()->AddObject(L"Discreet", &tag);
+    combo->Items()->Add(L"List");
+    combo->OnChange = record("change");
+    combo->OnClick = record("click");
+    form->Show();
+    combo->SetItemIndex(2);
+    EXPECT_EQ(combo->Text(), L"List");
+    EXPECT_TRUE(events.empty()) << "setting ItemIndex fires nothing";
+    EXPECT_EQ(combo->Perform(CB_GETCURSEL, 0, 0), 2);
+
+    combo->SetFocus();
+    key(Qt::Key_Up);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Items()->Objects(combo->ItemIndex()), &tag);
+    EXPECT_EQ(events, (std::vector<std::string>{"click", "change"})) << "a choice clicks, then changes";
+
+    combo->OnSelect = record("select");
+    events.clear();
+    key(Qt::Key_Down);
+    EXPECT_EQ(events, (std::vector<std::string>{"click", "select"})) << "with OnSelect the choice only selects";
+
+    auto* edit = add<TComboBox>(10, 50, 150, 23);
+    edit->Items()->Add(L"m");
+    edit->OnChange = record("typed");
+    edit->SetFocus();
+    events.clear();
+    type("m2");
+    EXPECT_EQ(edit->Text(), L"m2");
+    EXPECT_EQ(events.size(), 2u);
+    edit->Perform(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 17);
+    EXPECT_EQ(edit->Height(), 23);
+    edit->Perform(CB_SETDROPPEDWIDTH, 250, 0);
+    EXPECT_EQ(edit->Perform(CB_GETDROPPEDWIDTH, 0, 0), 250);
+}
+
+// A list box in virtual mode that answers text requests itself.
+class VirtualList : public TListBox {
+public:
+    explicit VirtualList(TComponent* owner) : TListBox(owner) { SetStyle(lbVirtual); }
+    int asked = 0;
+
+protected:
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == LB_GETTEXT || m.Msg == LB_GETTEXTLEN) {
+            ++asked;
+            std::wstring text = L"item " + std::to_wstring(m.WParam);
+            if (m.Msg == LB_GETTEXT)
+                std::copy(text.c_str(), text.c_str() + text.size() + 1, reinterpret_cast<wchar_t*>(m.LParam));
+            m.Result = static_cast<LRESULT>(text.size());
+            return;
+        }
+        TListBox::WndProc(m);
+    }
+};
+
+TEST_F(StdControls, ListBoxVirtualCountAndSelection)
+{
+    auto* list = add<VirtualList>(10, 10, 150, 120);
+    list->OnClick = record("click");
+    form->Show();
+    list->Perform(LB_SETCOUNT, 1000, 0);
+    process_events();
+    EXPECT_EQ(list->Count(), 1000);
+    EXPECT_GT(list->asked, 0) << "the list asks for the texts it shows";
+    EXPECT_LT(list->asked, 200) << "and only for those";
+    list->SetItemIndex(3);
+    EXPECT_TRUE(events.empty()) << "setting ItemIndex fires nothing";
+    list->SetFocus();
+    key(Qt::Key_Down);
+    EXPECT_EQ(list->ItemIndex(), 4);
+    EXPECT_EQ(events, (std::vector<std::string>{"click"}));
+    list->SetTopIndex(500);
+    EXPECT_EQ(list->TopIndex(), 500);
+
+    auto* plain = add<TListBox>(170, 10, 120, 120);
+    plain->Items()->Add(L"one");
+    plain->Items()->Add(L"two");
+    wchar_t buffer[16] = {};
+    EXPECT_EQ(plain->Perform(LB_GETTEXT, 1, reinterpret_cast<LPARAM>(buffer)), 3);
+    EXPECT_EQ(std::wstring(buffer), L"two");
+    EXPECT_EQ(plain->Perform(LB_GETTEXTLEN, 5, 0), LB_ERR);
+    plain->SetStyle(lbVirtual);
+    EXPECT_EQ(plain->Perform(LB_GETTEXTLEN, 0, 0), LB_ERR) << "virtual without a data handler has no texts";
+}
+
+TEST_F(StdControls, LabelSizesToItsCaption)
+{
+    auto* label = add<TLabel>(10, 10, 10, 10);
+    label->SetCaption(L"Wybierz kolumny");
+    int one_line = label->Height();
+    EXPECT_GT(label->Width(), 60);
+    label->SetAutoSize(false);
+    label->SetWidth(40);
+    label->SetWordWrap(true);
+    label->SetAutoSize(true);
+    EXPECT_EQ(label->Width(), 40);
+    EXPECT_GT(label->Height(), one_line) << "a wrapped caption takes more lines";
+}
+
+} // namespace
