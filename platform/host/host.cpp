@@ -79,6 +79,11 @@ void Host::MakeCurrent()
 
 void Host::LoadModel(Model model)
 {
+    if (model_) {
+        if (!FireCanClearModel())
+            throw std::runtime_error("a plugin keeps the loaded model");
+        Fire(Api::on_model_clear);
+    }
     model_ = std::make_unique<Model>(std::move(model));
     display = Display{};
     measures = Measures{};

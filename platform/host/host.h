@@ -162,8 +162,10 @@ public:
     // Makes this host current (a new host makes itself current).
     void MakeCurrent();
 
-    // Model. Loading replaces the model, resets the viewer state and delivers
-    // on_model_load; the old model's texts go with it.
+    // Model. Loading over a loaded model first asks can_clear_model (a
+    // refusal throws std::runtime_error) and delivers on_model_clear; then it
+    // replaces the model, resets the viewer state and delivers on_model_load.
+    // The old model's texts go with it.
     void LoadModel(Model model);
     void LoadModelFile(const std::string& path);
     void ClearModel();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -339,6 +341,39 @@ TEST_F(HostExports, EventsReachTheRegisteredCallbacks)
     EXPECT_EQ(host.FindButtonByKey("Import"), &host.ribbon.buttons[0]);
     EXPECT_EQ(host.RibbonText(), "group 1 \"Tools\"\n  button 1 \"Import\" hint \"Reads a workbook\"\n"
                                  "tab sheet 1 \"Lumora\" (active)\n");
+}
+
+std::uint8_t Refuse() { g_seen.push_back("asked"); return 0; }
+void NoteClear() { g_seen.push_back("cleared"); }
+void NoteLoad() { g_seen.push_back("loaded " + std::to_string(get_all_objects(kPlugin, nullptr, 0))); }
+
+TEST_F(HostExports, ANewModelClearsTheOldOneUnlessAPluginRefuses)
+{
+    g_seen.clear();
+    std::int32_t plugin = host.LoadPlugin(nullptr, {});
+    on_model_clear(plugin, NoteClear);
+    on_model_load(plugin, NoteLoad);
+    LoadModelJson(R"({"objects": [{"id": 5}]})");
+    can_clear_model(plugin, Refuse);
+    EXPECT_THROW(LoadModelJson(R"({"objects": []})"), std::runtime_error);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"cleared", "loaded 1", "asked"}));
+    EXPECT_EQ(get_all_objects(kPlugin, nullptr, 0), 1); // the model stays
+}
+
+TEST(LanguageFile, RandomBytesNeverBreakTheReader)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        std::string text;
+        std::size_t size = random() % 200;
+        static const std::string alphabet = "ab=\\n\r#\xc3\xa9 \xff";
+        for (std::size_t i = 0; i < size; ++i)
+            text += alphabet[random() % alphabet.size()];
+        teskar::Language language;
+        language.Parse(text);
+        ASSERT_NE(language.Text("a"), nullptr);
+        ASSERT_NE(language.Text(""), nullptr);
+    }
 }
 
 TEST_F(HostExports, ViewCommandsMoveTheCamera)
