@@ -4,6 +4,7 @@
 #include "plugin/plugin_base.h"
 
 #include <string>
+#include <type_traits>
 
 LumoraMap::LumoraMap(cpp::PluginBase& plugin, const DataSheet& database) : plugin_(plugin), database_(database)
 {
