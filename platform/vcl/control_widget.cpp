@@ -2,6 +2,7 @@
 #include "platform/vcl/control_widget.h"
 #include "platform/vcl/forms.h"
 #include "platform/win/device_context.h"
+#include "platform/win/keyboard_layout.h"
 #include "platform/win/window.h"
 
 #include <QApplication>
@@ -229,7 +230,8 @@ void TWinControl::handle_key(void* event, bool down)
     if (vk)
         keyboard_key_event(vk, down);
     bool alt = mods & Qt::AltModifier;
-    LPARAM data = 1 | (alt ? 0x20000000 : 0) | (down ? 0 : static_cast<LPARAM>(0xC0000000u));
+    LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC)) << 16) |
+                  (alt ? 0x20000000 : 0) | (down ? 0 : static_cast<LPARAM>(0xC0000000u));
     if (ke->isAutoRepeat() && down)
         data |= 0x40000000;
     if (!down) {
@@ -237,32 +239,32 @@ void TWinControl::handle_key(void* event, bool down)
             Perform(alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk), data);
         return;
     }
+    key_down(static_cast<WORD>(vk), data, key_chars(vk, mods, ke->text()));
+}
+
+void TWinControl::key_down(WORD vk, LPARAM data, const std::wstring& chars)
+{
+    bool alt = (data & 0x20000000) != 0;
     QPointer<QWidget> alive(widget_);
     if (vk) {
         TMessage m;
         m.Msg = CN_KEYDOWN;
-        m.WParam = static_cast<WPARAM>(vk);
+        m.WParam = vk;
         m.LParam = data;
         bool modifier_only = vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
         // A form's shortcut comes first, then the dialog keys (Tab, arrows,
         // Enter, Esc), and only then the control sees the key.
         if (!modifier_only && is_menu_key(m))
             return;
-        if (!alive)
-            return;
-        if (dialog_key(m))
-            return;
-        if (!alive)
+        if (!alive || dialog_key(m) || !alive)
             return;
         TMessage down_msg;
         down_msg.Msg = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-        down_msg.WParam = static_cast<WPARAM>(vk);
+        down_msg.WParam = vk;
         down_msg.LParam = data;
         WindowProc(down_msg);
-        if (!alive)
-            return;
     }
-    for (wchar_t ch : key_chars(vk, mods, ke->text())) {
+    for (wchar_t ch : chars) {
         if (!alive)
             return;
         Perform(alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(ch), data);

@@ -424,6 +424,8 @@ public:
 
     // Answers of the window behind the control (Qt side).
     LRESULT window_procedure(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT posted_message(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LONG_PTR window_long(int index) const override;
     RECT client_area() const override;
     // Frame widths of the window (non-client area), left, top, right, bottom.
     virtual TRect frame_widths() const;
@@ -481,8 +483,10 @@ private:
     void apply_anchors();
     void create_children_handles();
     void update_showing();
-    void paint_event(void* event);
     void handle_key(void* event, bool down);
+    // A key going down as the message loop sees it: shortcuts, dialog keys,
+    // then WM_KEYDOWN and the characters the key types.
+    void key_down(WORD vk, LPARAM data, const std::wstring& chars);
     bool is_menu_key(TMessage& message);
     bool dialog_key(TMessage& message);
 
@@ -500,6 +504,8 @@ private:
     TControl* mouse_control_ = nullptr;  // graphic child under the mouse
     TControl* capture_control_ = nullptr; // graphic child holding the mouse
     int wheel_accumulator_ = 0;
+    DWORD style_ = 0;
+    DWORD ex_style_ = 0;
 };
 
 // A windowed control that paints itself on its canvas.

@@ -92,15 +92,17 @@ void TCustomForm::SetBorderStyle(TBorderStyle style)
 
 TRect TCustomForm::outer_frame() const
 {
-    if (Parent())
+    if (Parent() || form_border_ == bsNone)
         return TRect();
-    switch (form_border_) {
-    case bsNone: return TRect();
-    case bsSizeable:
-    case bsSizeToolWin: return TRect(8, 31, 8, 8);
-    case bsToolWindow: return TRect(3, 20, 3, 3);
-    default: return TRect(3, 26, 3, 3);
-    }
+    DWORD style = WS_CAPTION;
+    DWORD ex_style = 0;
+    if (form_border_ == bsSizeable || form_border_ == bsSizeToolWin)
+        style |= WS_THICKFRAME;
+    if (form_border_ == bsToolWindow || form_border_ == bsSizeToolWin)
+        ex_style |= WS_EX_TOOLWINDOW;
+    RECT r{};
+    AdjustWindowRectEx(&r, style, FALSE, ex_style);
+    return TRect(-r.left, -r.top, r.right, r.bottom);
 }
 
 TRect TCustomForm::frame_widths() const
@@ -370,9 +372,6 @@ void TCustomForm::FocusControl(TWinControl* control)
     if (!control->CanFocus())
         throw EInvalidOperation(L"Cannot focus a disabled or invisible window");
     active_control_ = control;
-    TCustomForm* top = GetParentForm(this);
-    if (top && top != this && !top->ContainsControl(control))
-        top = this;
     HWND w = control->Handle();
     w->setFocus(Qt::OtherFocusReason);
 }
@@ -410,12 +409,19 @@ void TCustomForm::window_activated(bool active)
 void TCustomForm::window_resized(int client_width, int client_height)
 {
     TRect o = outer_frame();
-    TRect f = TWinControl::frame_widths();
     int w = client_width + o.Left + o.Right;
     int h = client_height + o.Top + o.Bottom;
-    (void)f;
-    if (w != Width() || h != Height())
-        SetBounds(Left(), Top(), w, h);
+    if (w == Width() && h == Height())
+        return;
+    // The window system's sizing loop as the form sees it: the proposed
+    // window rectangle may be changed in place.
+    RECT proposed{Left(), Top(), Left() + w, Top() + h};
+    Perform(WM_ENTERSIZEMOVE, 0, 0);
+    Perform(WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&proposed));
+    SetBounds(proposed.left, proposed.top, proposed.right - proposed.left, proposed.bottom - proposed.top);
+    Perform(WM_EXITSIZEMOVE, 0, 0);
+    // Put the widget back where the form's bounds say it is.
+    place_window();
 }
 
 void TCustomForm::window_moved(int left, int top)

@@ -1,5 +1,6 @@
 // Qt keys to virtual-key codes and the characters Windows makes of them.
 #include "platform/vcl/control_widget.h"
+#include "platform/win/keyboard_layout.h"
 
 int virtual_key_of(int key, Qt::KeyboardModifiers, quint32)
 {
@@ -57,25 +58,14 @@ std::wstring key_chars(int vk, Qt::KeyboardModifiers mods, const QString& text)
 {
     bool ctrl = mods & Qt::ControlModifier;
     bool alt = mods & Qt::AltModifier;
-    if (ctrl && !alt) {
-        // Control characters as Windows makes them.
-        if (vk >= 'A' && vk <= 'Z')
-            return std::wstring(1, static_cast<wchar_t>(vk - 'A' + 1));
-        if (vk == VK_BACK)
-            return std::wstring(1, static_cast<wchar_t>(127));
-        if (vk == VK_RETURN)
-            return std::wstring(1, L'\n');
-        if (vk == VK_OEM_4)
-            return std::wstring(1, static_cast<wchar_t>(27));
-        return {};
-    }
-    switch (vk) {
-    case VK_BACK: return std::wstring(1, L'\b');
-    case VK_TAB: return std::wstring(1, L'\t');
-    case VK_RETURN: return std::wstring(1, L'\r');
-    case VK_ESCAPE: return std::wstring(1, static_cast<wchar_t>(27));
-    case VK_DELETE: return {};
-    default: break;
+    // Control characters and the editing keys come from the layout, as
+    // Windows makes them; printable text as the window system typed it.
+    if ((ctrl && !alt) || vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_DELETE) {
+        BYTE state[256];
+        GetKeyboardState(state);
+        wchar_t buf[4] = {};
+        int n = ToUnicode(static_cast<UINT>(vk), 0, state, buf, 4, 0);
+        return std::wstring(buf, std::max(0, n));
     }
     std::wstring out;
     for (QChar c : text)

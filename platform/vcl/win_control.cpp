@@ -3,6 +3,7 @@
 #include "platform/vcl/control_widget.h"
 #include "platform/vcl/forms.h"
 #include "platform/win/device_context.h"
+#include "platform/win/keyboard_layout.h"
 #include "platform/win/window.h"
 
 #include <QApplication>
@@ -110,6 +111,8 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params)
         flags |= Qt::Tool;
     if (!child && (params.ExStyle & WS_EX_TOPMOST))
         flags |= Qt::WindowStaysOnTopHint;
+    style_ = params.Style;
+    ex_style_ = params.ExStyle;
     widget_ = new ControlWidget(this, params.WndParent, flags);
     controls_by_window().insert(widget_, this);
     win::set_window_procedure(widget_, this);
@@ -626,6 +629,32 @@ LRESULT TWinControl::window_procedure(UINT message, WPARAM wParam, LPARAM lParam
     m.LParam = lParam;
     run_guarded(this, [&] { WindowProc(m); });
     return m.Result;
+}
+
+LONG_PTR TWinControl::window_long(int index) const
+{
+    switch (index) {
+    case GWL_STYLE: return static_cast<LONG_PTR>(style_);
+    case GWL_EXSTYLE: return static_cast<LONG_PTR>(ex_style_);
+    default: return 0;
+    }
+}
+
+LRESULT TWinControl::posted_message(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN)
+        return window_procedure(message, wParam, lParam);
+    // A posted key goes the way of a typed one, with the characters that
+    // the keyboard state makes of it.
+    run_guarded(this, [&] {
+        BYTE state[256];
+        GetKeyboardState(state);
+        wchar_t buf[4] = {};
+        UINT vk = static_cast<UINT>(wParam);
+        int n = ToUnicode(vk, MapVirtualKeyW(vk, MAPVK_VK_TO_VSC), state, buf, 4, 0);
+        key_down(static_cast<WORD>(vk), lParam, std::wstring(buf, std::max(0, n)));
+    });
+    return 0;
 }
 
 void TWinControl::PaintHandler(HDC dc)

@@ -67,7 +67,8 @@ protected:
             if (message_filter && message_filter(m, message_filter_context))
                 return true;
             if (m.hwnd)
-                SendMessageW(m.hwnd, m.message, m.wParam, m.lParam);
+                if (WindowProcedure* proc = window_procedure(m.hwnd))
+                    proc->posted_message(m.message, m.wParam, m.lParam);
             return true;
         }
         if (e->type() == QEvent::Timer) {
@@ -160,6 +161,17 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     e->to_window = window != nullptr;
     QCoreApplication::postEvent(&pump(), e);
     return TRUE;
+}
+
+LONG_PTR GetWindowLongPtrW(HWND window, int index)
+{
+    WindowProcedure* proc = window_procedure(window);
+    return proc ? proc->window_long(index) : 0;
+}
+
+LONG GetWindowLongW(HWND window, int index)
+{
+    return static_cast<LONG>(GetWindowLongPtrW(window, index));
 }
 
 LRESULT DefWindowProcW(HWND, UINT message, WPARAM, LPARAM)
@@ -354,4 +366,26 @@ HWND GetParent(HWND window)
 HWND GetActiveWindow()
 {
     return QApplication::activeWindow();
+}
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD ex_style)
+{
+    if (!rect)
+        return FALSE;
+    constexpr DWORD caption = 0x00C00000, thick = 0x00040000, border = 0x00800000, dlgframe = 0x00400000;
+    constexpr DWORD tool = 0x00000080, client_edge = 0x00000200;
+    int frame = 0;
+    if (style & thick)
+        frame = 8;
+    else if ((style & caption) || (style & dlgframe))
+        frame = 3;
+    else if (style & border)
+        frame = 1;
+    int title = (style & caption) == caption ? ((ex_style & tool) ? 17 : 23) : 0;
+    int edge = (ex_style & client_edge) ? 2 : 0;
+    rect->left -= frame + edge;
+    rect->right += frame + edge;
+    rect->top -= frame + title + edge + (menu ? 20 : 0);
+    rect->bottom += frame + edge;
+    return TRUE;
 }

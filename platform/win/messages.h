@@ -140,6 +140,14 @@ public:
     virtual LRESULT window_procedure(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // The client area in window coordinates (the window less its frame).
     virtual RECT client_area() const = 0;
+    // A message that came through the queue (PostMessageW) rather than
+    // being sent; key messages then take the message loop's path.
+    virtual LRESULT posted_message(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return window_procedure(message, wParam, lParam);
+    }
+    // GetWindowLongW of the window (styles).
+    virtual LONG_PTR window_long(int index) const { return 0; }
 };
 
 // Registers (or, with null, removes) the procedure of a window handle.
@@ -170,3 +178,8 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC callback);
 BOOL KillTimer(HWND window, UINT_PTR id);
 // Delivers every message posted so far and the pending window events.
 void ProcessPendingMessages();
+
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+LONG_PTR GetWindowLongPtrW(HWND window, int index);
+LONG GetWindowLongW(HWND window, int index);

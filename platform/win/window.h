@@ -22,3 +22,7 @@ BOOL ReleaseCapture();
 BOOL GetCursorPos(POINT* point);
 HWND GetParent(HWND window);
 HWND GetActiveWindow();
+
+// Grows a client rectangle into the window rectangle of a window with
+// these styles (caption and borders of the window system).
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD ex_style);

@@ -1,9 +1,12 @@
 // Windows behind controls: frames, timers, owned windows, layout, the key
 // state, the application's hooks and owner-drawn menus.
 #include "platform/vcl/clipbrd.h"
+#include "platform/win/keyboard_layout.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/timer.h"
+#include "platform/vcl/actions.h"
+#include "tests/platform/vcl/test_controls.h"
 #include "tests/support/ui_support.h"
 
 #include <QApplication>
@@ -291,6 +294,69 @@ TEST_F(Windows, OwnerDrawnPopupItemsAreMeasuredAndDrawnByTheirEvents)
     EXPECT_EQ(log.front(), L"measure Alpha");
     EXPECT_NE(std::find(log.begin(), log.end(), L"draw Beta 30"), log.end());
     EXPECT_EQ(log.back(), L"click Beta");
+}
+
+TEST_F(Windows, PostedKeysTakeTheKeyboardPathWithTheKeyStateInForce)
+{
+    auto* edit = new TestEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(0, 0, 50, 20);
+    auto* list = new TActionList(form);
+    auto* action = new TAction(form);
+    action->SetActionList(list);
+    action->SetShortCut(ShortCut(VK_DELETE, {}));
+    int fired = 0;
+    action->OnExecute = [&](TObject*) { ++fired; };
+    form->Show();
+    edit->SetFocus();
+
+    BYTE saved[256], state[256] = {};
+    GetKeyboardState(saved);
+    state[VK_SHIFT] = 0x80;
+    SetKeyboardState(state);
+    PostMessageW(edit->Handle(), WM_KEYDOWN, 'B', static_cast<LPARAM>(MapVirtualKeyW('B', MAPVK_VK_TO_VSC)) << 16);
+    PostMessageW(edit->Handle(), WM_KEYDOWN, VK_DELETE, 0);
+    process_events();
+    SetKeyboardState(saved);
+    EXPECT_EQ(fired, 0) << "Shift+Del is not the action's shortcut";
+    PostMessageW(edit->Handle(), WM_KEYDOWN, VK_DELETE, 0);
+    process_events();
+    EXPECT_EQ(edit->log, L"[66S]B[46S]") << "the key and the character it types under Shift";
+    EXPECT_EQ(fired, 1) << "a posted key reaches the form's shortcuts first";
+}
+
+TEST_F(Windows, UserResizeGoesThroughTheSizingMessage)
+{
+    std::vector<WPARAM> edges;
+    struct MinimumForm : TForm {
+        using TForm::TForm;
+        std::vector<WPARAM>* edges = nullptr;
+        void WndProc(TMessage& m) override
+        {
+            if (m.Msg == WM_SIZING) {
+                edges->push_back(m.WParam);
+                auto* r = reinterpret_cast<RECT*>(m.LParam);
+                if (r->right - r->left < 300)
+                    r->right = r->left + 300;
+                return;
+            }
+            TForm::WndProc(m);
+        }
+    };
+    auto* f = NewObject<MinimumForm>(nullptr);
+    f->edges = &edges;
+    f->SetBounds(10, 10, 400, 300);
+    f->Show();
+    int frame_w = f->Width() - f->ClientWidth();
+    f->Handle()->resize(100, 200); // as the user's drag would
+    EXPECT_EQ(edges, (std::vector<WPARAM>{WMSZ_BOTTOMRIGHT}));
+    EXPECT_EQ(f->Width(), 300);
+    EXPECT_EQ(f->Handle()->width(), 300 - frame_w);
+    RECT r{0, 0, 100, 100};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(f->Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(f->Handle(), GWL_EXSTYLE)));
+    EXPECT_EQ(r.right - r.left - 100, frame_w) << "the frame the form reports is the one the styles make";
+    delete f;
 }
 
 TEST_F(Windows, ClipboardAndScreen)
