@@ -3,6 +3,10 @@ add_library(vcl_controls STATIC
   ${LUMORA_FRAGMENT_DIR}/native_bridge.cpp
   ${LUMORA_FRAGMENT_DIR}/owner_draw.cpp
   ${LUMORA_FRAGMENT_DIR}/stdctrls.cpp
+  ${LUMORA_FRAGMENT_DIR}/extctrls.cpp
+  ${LUMORA_FRAGMENT_DIR}/buttons.cpp
+  ${LUMORA_FRAGMENT_DIR}/comctrls.cpp
+  ${LUMORA_FRAGMENT_DIR}/hint_window.cpp
   ${LUMORA_FRAGMENT_DIR}/grids.cpp)
 target_link_libraries(vcl_controls PUBLIC vcl_ui vcl_grid_model Qt6::Widgets)
 lumora_plugin_part(vcl_controls)

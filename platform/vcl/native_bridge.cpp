@@ -118,7 +118,7 @@ bool NativeBridge::eventFilter(QObject* watched, QEvent* event)
 
 void NativeBridge::forward_mouse(const TMessage& m)
 {
-    if (mouse_from_native_ || !native_)
+    if (mouse_from_native_ || passing_ || !native_)
         return;
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButton button = Qt::NoButton;
@@ -146,7 +146,8 @@ void NativeBridge::forward_mouse(const TMessage& m)
     QMouseEvent e(type, QPointF(local), QPointF(target->mapToGlobal(local)), button, buttons, Qt::NoModifier);
     passing_ = true;
     QPointer<NativeBridge> alive(this);
-    SendDirect(target, &e);
+    // Through the event filters: a scroll area handles its viewport's mouse there.
+    QApplication::sendEvent(target, &e);
     if (alive)
         passing_ = false;
 }

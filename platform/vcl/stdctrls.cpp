@@ -1056,13 +1056,17 @@ QWidget* TCustomListBox::CreateNative()
     model_->setParent(list);
     list->setModel(model_);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, list,
-                     [this](const QModelIndex& current) {
-                         if (syncing_)
-                             return;
-                         item_index_ = current.isValid() ? current.row() : -1;
-                         Click();
-                     });
+    // The selection, not the current row: a list that takes the focus selects nothing.
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list, [this, list] {
+        if (syncing_)
+            return;
+        QModelIndexList rows = list->selectionModel()->selectedRows();
+        int index = rows.isEmpty() ? -1 : rows.first().row();
+        if (index == item_index_)
+            return;
+        item_index_ = index;
+        Click();
+    });
     QObject::connect(list, &QAbstractItemView::doubleClicked, list, [this] { DblClick(); });
     return list;
 }
