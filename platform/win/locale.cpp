@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -226,7 +225,7 @@ std::string WideToAnsi(const std::wstring& text)
         ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
         status = U_ZERO_ERROR;
         int32_t n = ucnv_fromUChars(converter, &byte, 1, one.getBuffer(), one.length(), &status);
-        out.push_back(U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING ? (n == 1 ? byte : '?') : '?');
+        out.push_back(U_SUCCESS(status) && n == 1 ? byte : '?');
     }
     return out;
 }

@@ -27,6 +27,7 @@ public:
     explicit SmallConfig(const std::wstring& file) : QD_config(file) {}
 
     bool flag = true;
+    bool extra = false;
     int level = 8;
     int count = 0;
     std::string title;
@@ -45,6 +46,7 @@ public:
     {
         static const TClassInfo info = TClassInfo::Of<SmallConfig>("SmallConfig", this->QD_config::ClassInfo(), [](auto& p) {
             p.Boolean("flag", &SmallConfig::flag).Default(true);
+            p.Boolean("extra", &SmallConfig::extra).Default(false);
             p.Integer("level", &SmallConfig::level).Default(8);
             p.Integer("count", &SmallConfig::count).Default(0);
             p.AnsiString("title", &SmallConfig::title);
@@ -148,12 +150,14 @@ TEST_F(ConfigTest, ValuesByTypeAndBackWhateverTheLocale)
     SetUserLocale("pl_PL");
     SmallConfig config(L"");
     config.flag = true;
+    config.extra = true;
     config.level = 1 << 20;
     config.shades = 0b101;
     config.ratio = -2.5;
     config.money = Currency::FromDouble(12.5);
     config.colors.Add(L"zażółć");
     std::string xml = xml_of(config);
+    EXPECT_NE(xml.find("<Property Name=\"extra\" Type=\"9\">1</Property>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<Property Name=\"level\" Type=\"4\">1048576</Property>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<Property Name=\"shades\" Type=\"11\">shLight, shGrey</Property>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<Property Name=\"ratio\" Type=\"5\">-2.5</Property>"), std::string::npos) << xml;
@@ -165,6 +169,7 @@ TEST_F(ConfigTest, ValuesByTypeAndBackWhateverTheLocale)
     fs::create_directories(file.parent_path());
     write_file(file, xml);
     auto loaded = make();
+    EXPECT_TRUE(loaded->extra);
     EXPECT_EQ(loaded->level, 1 << 20);
     EXPECT_EQ(loaded->shades, 0b101u);
     EXPECT_EQ(loaded->ratio, -2.5);

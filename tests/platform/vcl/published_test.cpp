@@ -53,6 +53,13 @@ public:
             throw EInvalidOperation(L"negative count");
         count = value;
     }
+    int loaded = 0;
+    void Loaded() override
+    {
+        TComponent::Loaded();
+        ++loaded;
+    }
+
     TStringList* get_lines() const { return const_cast<TStringList*>(&lines); }
     TCollection* get_entries() const { return const_cast<TCollection*>(&entries); }
 
@@ -172,6 +179,7 @@ TEST(Published, EveryKindSurvivesARoundTrip)
     EXPECT_EQ(static_cast<Entry*>(copy.entries.Items(0))->Size, 3);
     EXPECT_EQ(static_cast<Entry*>(copy.entries.Items(1))->Key, "");
     EXPECT_FALSE(copy.HasState(csLoading | csReading));
+    EXPECT_EQ(copy.loaded, 1);
 }
 
 TEST(Published, IntegersTakeTheSmallestType)
