@@ -5,6 +5,7 @@
 #include "platform/vcl/sysutils.h"
 #include "platform/win/locale.h"
 #include "qd/buffers.h"
+#include "qd/xml_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -38,6 +40,9 @@ public:
     TStringList colors;
     QD_windows_config windows;
     int loads = 0;
+
+    // Reads an element as a load would.
+    void read(Xml_Tree_Node* root) { read_xml(root); }
 
     TStringList* get_colors() const { return const_cast<TStringList*>(&colors); }
     QD_windows_config* get_windows() const { return const_cast<QD_windows_config*>(&windows); }
@@ -292,6 +297,46 @@ TEST_F(ConfigTest, DamagedFilesGiveDefaultsAndAreKept)
         EXPECT_EQ(read_file(file), kDeclaration + "\n<Object>\n</Object>");
         config.reset();
         fs::remove(file.string() + ".bad");
+    }
+}
+
+TEST_F(ConfigTest, FuzzedSettingsNeverEscapeTheLoad)
+{
+    std::string good;
+    {
+        SmallConfig source(L"");
+        source.flag = false;
+        source.extra = true;
+        source.count = 70000;
+        source.title = "t";
+        source.shades = 3;
+        source.ratio = 0.5;
+        source.money = Currency::FromDouble(1.25);
+        source.colors.Add(L"x");
+        source.colors.Add(L"ż");
+        static_cast<QD_window_config*>(source.windows.Add())->Id = "w";
+        good = xml_of(source);
+    }
+    const char* const names[] = {"Aktywny", "encoding", "Name", "Item", "Items", "Object", "Property", "Type", "version", "xml"};
+    const char alphabet[] = "<>/=\"' \n0123456789,-Type14Property";
+    std::mt19937 random(99);
+    for (int round = 0; round < 1500; ++round) {
+        std::string text = good;
+        for (int k = 1 + static_cast<int>(random() % 3); k > 0; --k) {
+            std::size_t at = random() % text.size();
+            if (random() % 2)
+                text[at] = alphabet[random() % (sizeof alphabet - 1)];
+            else
+                text.erase(at, 1 + random() % 8);
+        }
+        Xml_Tree tree(names, 10);
+        try {
+            tree.parse(text.data(), static_cast<int>(text.size()), nullptr, 0);
+        } catch (const Xml_Exception&) {
+            continue;
+        }
+        SmallConfig target(L"");
+        ASSERT_NO_THROW(target.read(static_cast<Xml_Tree_Node*>(tree.first_root))) << text;
     }
 }
 
