@@ -25,10 +25,13 @@ TFormatSettings from_locale(const UserLocale& locale)
     return settings;
 }
 
-TFormatSettings initial_settings()
+// Fills the format settings from the user locale once the program starts,
+// and again after every change of the locale.
+bool follow_user_locale()
 {
+    FormatSettings = TFormatSettings::Create();
     AddUserLocaleListener([] { FormatSettings = TFormatSettings::Create(); });
-    return TFormatSettings::Create();
+    return true;
 }
 
 // The decimal digits of |value| (no leading zeros, at least one digit) and
@@ -161,7 +164,10 @@ const std::wstring& name_at(const std::vector<std::wstring>& names, int index)
 
 }  // namespace
 
-TFormatSettings FormatSettings = initial_settings();
+// Constant-initialized, so code that runs before the locale is read sees
+// "." and ",".
+constinit TFormatSettings FormatSettings;
+static const bool following_user_locale = follow_user_locale();
 
 TFormatSettings TFormatSettings::Create()
 {
