@@ -206,6 +206,11 @@ void ControlWidget::paintEvent(QPaintEvent* e)
     RECT ca = c->client_area();
     QRect client(ca.left, ca.top, ca.right - ca.left, ca.bottom - ca.top);
     if (client != rect()) {
+        // The frame starts in the control's colour, as the window system's
+        // background, before the control draws on it.
+        QRegion frame = e->region().subtracted(QRegion(client));
+        for (const QRect& r : frame)
+            painter.fillRect(r, win::qcolor(ColorToRGB(c->Color())));
         win::set_window_painter(this, &painter, QPoint(0, 0), e->region());
         SendMessageW(this, WM_NCPAINT, 1, 0);
         win::clear_window_painter(this);

@@ -33,6 +33,23 @@ void TControlCanvas::CreateHandle()
     SetHandle(own_dc_);
 }
 
+// Lends the DC of a paint to the canvas for the length of the painting.
+static void paint_with(TControlCanvas& canvas, HDC dc, const std::function<void()>& paint)
+{
+    canvas.Lock();
+    canvas.FreeHandle();
+    canvas.SetHandle(dc);
+    struct Restore {
+        TControlCanvas& c;
+        ~Restore()
+        {
+            c.SetHandle(nullptr);
+            c.Unlock();
+        }
+    } restore{canvas};
+    paint();
+}
+
 TCustomControl::TCustomControl(TComponent* owner)
     : TWinControl(owner), canvas_(std::make_unique<TControlCanvas>(this))
 {
@@ -45,18 +62,7 @@ TCustomControl::~TCustomControl()
 
 void TCustomControl::PaintWindow(HDC dc)
 {
-    canvas_->Lock();
-    canvas_->FreeHandle();
-    canvas_->SetHandle(dc);
-    try {
-        Paint();
-    } catch (...) {
-        canvas_->SetHandle(nullptr);
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->SetHandle(nullptr);
-    canvas_->Unlock();
+    paint_with(*canvas_, dc, [this] { Paint(); });
 }
 
 TGraphicControl::TGraphicControl(TComponent* owner)
@@ -72,20 +78,8 @@ TGraphicControl::~TGraphicControl()
 void TGraphicControl::WndProc(TMessage& m)
 {
     if (m.Msg == WM_PAINT) {
-        if (m.WParam && !HasState(csDestroying)) {
-            canvas_->Lock();
-            canvas_->FreeHandle();
-            canvas_->SetHandle(reinterpret_cast<HDC>(m.WParam));
-            try {
-                Paint();
-            } catch (...) {
-                canvas_->SetHandle(nullptr);
-                canvas_->Unlock();
-                throw;
-            }
-            canvas_->SetHandle(nullptr);
-            canvas_->Unlock();
-        }
+        if (m.WParam && !HasState(csDestroying))
+            paint_with(*canvas_, reinterpret_cast<HDC>(m.WParam), [this] { Paint(); });
         return;
     }
     TControl::WndProc(m);

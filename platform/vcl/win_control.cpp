@@ -593,8 +593,7 @@ void TWinControl::AlignControls(TControl*, TRect& rect)
 
 void TWinControl::Invalidate()
 {
-    if (widget_)
-        widget_->update();
+    Perform(CM_INVALIDATE, 0, 0);
 }
 
 void TWinControl::Repaint()
@@ -839,6 +838,10 @@ void TWinControl::WndProc(TMessage& m)
         if (!HasState(csLoading))
             Resize();
         return;
+    case CM_INVALIDATE:
+        if (widget_)
+            widget_->update();
+        return;
     case CM_DIALOGKEY:
     case CM_DIALOGCHAR: Broadcast(m); return;
     case CM_ENABLEDCHANGED:
@@ -881,21 +884,14 @@ void TWinControl::WndProc(TMessage& m)
 void TWinControl::DefaultHandler(TMessage& m)
 {
     if (m.Msg == WM_NCPAINT) {
-        // The frame: a sunken edge for a single border, the border width in
-        // the control's colour.
-        HDC dc = GetWindowDC(widget_);
-        RECT r{0, 0, Width(), Height()};
-        if (border_style_ == bsSingle)
+        // The standard frame: a sunken edge for a single border. The rest of
+        // the frame keeps the background the window system gave it.
+        if (border_style_ == bsSingle) {
+            HDC dc = GetWindowDC(widget_);
+            RECT r{0, 0, Width(), Height()};
             DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
-        if (border_width_ > 0) {
-            HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
-            for (int i = 0; i < border_width_; ++i) {
-                FrameRect(dc, &r, brush);
-                InflateRect(&r, -1, -1);
-            }
-            DeleteObject(brush);
+            ReleaseDC(widget_, dc);
         }
-        ReleaseDC(widget_, dc);
         m.Result = 0;
         return;
     }

@@ -449,12 +449,17 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous)
     return dc && set_point(dc->state().window_org, x, y, previous);
 }
 
+static BOOL get_point(const POINT& source, POINT* out)
+{
+    if (!out)
+        return FALSE;
+    *out = source;
+    return TRUE;
+}
+
 BOOL GetWindowOrgEx(HDC dc, POINT* origin)
 {
-    if (!dc || !origin)
-        return FALSE;
-    *origin = dc->state().window_org;
-    return TRUE;
+    return dc && get_point(dc->state().window_org, origin);
 }
 
 BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT* previous)
@@ -472,10 +477,7 @@ BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous)
 
 BOOL GetViewportOrgEx(HDC dc, POINT* origin)
 {
-    if (!dc || !origin)
-        return FALSE;
-    *origin = dc->state().viewport_org;
-    return TRUE;
+    return dc && get_point(dc->state().viewport_org, origin);
 }
 
 static int clip_kind(HDC dc)

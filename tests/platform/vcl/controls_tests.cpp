@@ -22,10 +22,13 @@ public:
     explicit Probe(TComponent* owner) : TCustomControl(owner) {}
     std::vector<UINT> seen;
     bool swallow_erase = false;
+    bool swallow_invalidate = false;
     TColor paint_color = clLime;
     void WndProc(TMessage& m) override
     {
         seen.push_back(m.Msg);
+        if (m.Msg == CM_INVALIDATE && swallow_invalidate)
+            return;
         if (m.Msg == WM_ERASEBKGND && swallow_erase) {
             m.Result = 1;
             return;
@@ -106,6 +109,22 @@ TEST_F(Controls, WndProcOverrideSeesMessagesBeforeTheDefaultAndEraseComesBeforeP
     img = grab(probe);
     EXPECT_EQ(pixel(img, 5, 5), ColorToRGB(clLime));
     EXPECT_EQ(img.pixel(30, 5), untouched) << "nothing erases the background of a control that swallows it";
+}
+
+TEST_F(Controls, InvalidateGoesThroughAMessageTheControlMaySwallow)
+{
+    auto* probe = add<Probe>(0, 0, 20, 20);
+    form->Show();
+    process_events();
+    auto paints = [&] {
+        probe->seen.clear();
+        probe->Invalidate();
+        process_events();
+        return std::count(probe->seen.begin(), probe->seen.end(), WM_PAINT);
+    };
+    EXPECT_EQ(paints(), 1);
+    probe->swallow_invalidate = true;
+    EXPECT_EQ(paints(), 0);
 }
 
 TEST_F(Controls, ClicksDoubleClicksAndWheelNotches)
