@@ -207,6 +207,12 @@ void Script::RunLine(const std::string& line)
     } else if (command == "tab") {
         Need(w, 2, "tab SHEET");
         host_.ActivateTabSheet(Int(w[1]));
+    } else if (command == "theme") {
+        Need(w, 2, "theme NUMBER");
+        host_.gui.theme = static_cast<std::uint8_t>(Int(w[1]));
+    } else if (command == "touch") {
+        Need(w, 2, "touch on|off");
+        host_.gui.touchMode = w[1] == "on";
     } else if (command == "language") {
         Need(w, 2, "language CODE");
         host_.gui.language = win::FromUtf8(w[1]);

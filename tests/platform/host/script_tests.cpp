@@ -39,13 +39,15 @@ TEST_F(ScriptTest, QueuesAnswersAndFiresEvents)
     folder.Write("m.json", R"({"objects": [{"id": 7, "name": "Wall"}]})");
     Run("model m.json\n"
         "answer message yes\nanswer open \"a b.xlsx\"\nanswer progress 1 cancel\n"
-        "measure 1 2.5 7\nlanguage de\n# a comment\n\n");
+        "measure 1 2.5 7\nlanguage de\ntheme 2\ntouch on\n# a comment\n\n");
     EXPECT_EQ(host.dialogs.messageAnswers.front(), teskar::MessageBoxYes);
     ASSERT_TRUE(host.dialogs.openAnswers.front().has_value());
     EXPECT_EQ(host.dialogs.openAnswers.front()->front(), (folder.Path() / "a b.xlsx").wstring());
     EXPECT_EQ(host.dialogs.progressAnswers, (std::deque<bool>{true, false}));
     EXPECT_EQ(host.measures.list.size(), 1u);
     EXPECT_EQ(host.gui.language, L"de");
+    EXPECT_EQ(host.gui.theme, 2);
+    EXPECT_TRUE(host.gui.touchMode);
 }
 
 TEST_F(ScriptTest, AFailingLineStopsTheScriptAndNamesTheLine)
