@@ -8,5 +8,5 @@ add_library(vcl_controls STATIC
   ${LUMORA_FRAGMENT_DIR}/comctrls.cpp
   ${LUMORA_FRAGMENT_DIR}/hint_window.cpp
   ${LUMORA_FRAGMENT_DIR}/grids.cpp)
-target_link_libraries(vcl_controls PUBLIC vcl_ui vcl_grid_model Qt6::Widgets)
+target_link_libraries(vcl_controls PUBLIC vcl_ui vcl_grid_model win_scroll_bar Qt6::Widgets)
 lumora_plugin_part(vcl_controls)

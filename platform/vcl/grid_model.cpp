@@ -677,6 +677,15 @@ void TGridModel::CalcSizingState(int X, int Y, TGridState& State, int& Index, in
         CalcAxisState(FixedInfo.Vert, Y, 7, gsRowSizing, State, Index, SizingPos, SizingOfs);
 }
 
+bool TGridModel::Sizing(int X, int Y)
+{
+    TGridDrawInfo info;
+    TGridState state = gsNormal;
+    int index = -1, pos = 0, ofs = 0;
+    CalcSizingState(X, Y, state, index, pos, ofs, info);
+    return state != gsNormal;
+}
+
 void TGridModel::GridMouseDown(GridButton button, unsigned shift, int X, int Y)
 {
     GridFocus();

@@ -219,6 +219,8 @@ protected:
     // Hit test of the sizing zones along one axis; zone is the grab width.
     bool CalcAxisState(const TGridAxisDrawInfo& axis, int pos, int zone, TGridState newState, TGridState& state,
                        int& index, int& sizingPos, int& sizingOfs) const;
+    // The point lies on a border that a drag would size.
+    bool Sizing(int X, int Y);
     // Starts a row move on a row as a press in the fixed column would.
     void BeginRowMove(int row, int y);
 

@@ -14,6 +14,8 @@ namespace {
 constexpr TColor kFixedLineColor = clBtnShadow;
 constexpr TColor kLineColor = clSilver;
 constexpr TColor kMoveLineColor = clSilver;
+// The timer that scrolls a drag held outside the cells.
+constexpr UINT_PTR kDragTimer = 1;
 
 bool InRect(const TGridRect& r, int col, int row)
 {
@@ -79,6 +81,7 @@ TCustomGrid::TCustomGrid(TComponent* owner) : TCustomControl(owner)
     SetParentColor(false);
     SetColor(clWindow);
     SetTabStop(true);
+    TCustomControl::SetBorderStyle(bsSingle);
     SetBounds(Left(), Top(), 320, 120);
 }
 
@@ -201,8 +204,11 @@ void TCustomGrid::GridUpdateEditor(bool show)
             FInplaceEdit->SetText(FInplaceEdit->original_);
         }
         PlaceEditor();
+        // Below any editor control a derived grid placed over the cell, and
+        // focused only when the grid itself has the focus.
+        FInplaceEdit->SendToBack();
         FInplaceEdit->Show();
-        if (FInplaceEdit->CanFocus())
+        if (Focused() && FInplaceEdit->CanFocus())
             FInplaceEdit->SetFocus();
         FInplaceEdit->SelectAll();
         return;
@@ -349,6 +355,13 @@ void TCustomGrid::WndProc(TMessage& message)
         message.Result = 0;
         return;
     }
+    case WM_TIMER:
+        if (message.WParam == kDragTimer && (GridState() == gsSelecting || GridState() == gsRowMoving ||
+                                             GridState() == gsColMoving)) {
+            DragScroll();
+            return;
+        }
+        break;
     case WM_GETDLGCODE:
         message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | ((Options() & goTabs) ? DLGC_WANTTAB : 0);
         return;
@@ -377,7 +390,35 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 {
     GridButton b = Button == mbLeft ? GridButton::Left : Button == mbRight ? GridButton::Right : GridButton::Middle;
     GridMouseDown(b, ToGridShift(Shift), X, Y);
+    TGridState state = GridState();
+    if (HandleAllocated() && (state == gsSelecting || state == gsRowMoving || state == gsColMoving))
+        SetTimer(Handle(), kDragTimer, 60, nullptr);
     TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomGrid::DragScroll()
+{
+    // A drag held outside the cells scrolls one row or column toward the mouse.
+    POINT p{};
+    GetCursorPos(&p);
+    TPoint c = ScreenToClient(TPoint(p.x, p.y));
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    int left = LeftCol();
+    int top = TopRow();
+    if (c.y < info.Vert.FixedBoundary)
+        --top;
+    else if (c.y >= info.Vert.GridExtent)
+        ++top;
+    if (GridState() != gsRowMoving) {
+        if (c.x < info.Horz.FixedBoundary)
+            --left;
+        else if (c.x >= info.Horz.GridExtent)
+            ++left;
+    }
+    MoveTopLeft(left, top);
+    GridMouseMove(0, std::clamp<int>(c.x, info.Horz.FixedBoundary, std::max(0, info.Horz.GridExtent - 1)),
+                  std::clamp<int>(c.y, info.Vert.FixedBoundary, std::max(0, info.Vert.GridExtent - 1)));
 }
 
 void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
@@ -402,6 +443,8 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     GridButton b = Button == mbLeft ? GridButton::Left : Button == mbRight ? GridButton::Right : GridButton::Middle;
     GridMouseUp(b, ToGridShift(Shift), X, Y);
+    if (HandleAllocated())
+        KillTimer(Handle(), kDragTimer);
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 

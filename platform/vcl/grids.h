@@ -90,6 +90,7 @@ protected:
 private:
     friend class TInplaceEdit;
     void PlaceEditor();
+    void DragScroll();
     void UpdateScrollBars();
     void ScrollBarAction(int bar, int action);
     bool BarShown(int bar) const;

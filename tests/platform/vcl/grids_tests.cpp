@@ -1,6 +1,7 @@
 // The platform grid on a window: painting grabbed to PNG, input, editor.
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"
+#include "platform/win/scroll_bar.h"
 #include "tests/support/ui_support.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +54,9 @@ TEST_F(GridWindow, PaintsLinesFixedCellsAndTheSelection)
         {"data cell", 220, 90, clWindow},       {"line between data columns", 182, 90, clSilver},
         {"line between data rows", 220, 62, clSilver}, {"beyond the columns", 280, 100, clWindow},
     };
+    RECT ca = grid->client_area(); // inside the grid's sunken border
     for (const Probe& p : probes)
-        EXPECT_EQ(pixel(image, p.x, p.y), ColorToRGB(p.color)) << p.what;
+        EXPECT_EQ(pixel(image, p.x + ca.left, p.y + ca.top), ColorToRGB(p.color)) << p.what;
     EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 2, 2}));
 }
 
@@ -94,9 +96,18 @@ TEST_F(GridWindow, ClicksKeysAndTheInPlaceEditor)
 
 TEST_F(GridWindow, ScrollBarShowsTheWin32Range)
 {
-    grid->SetRowCount(40);
     form->Show();
+    SCROLLBARINFO info;
+    ASSERT_TRUE(GetScrollBarInfo(grid->Handle(), OBJID_VSCROLL, &info));
+    EXPECT_EQ(info.rgstate[0], STATE_SYSTEM_INVISIBLE) << "six rows fit";
+    grid->SetRowCount(40);
     process_events();
+    ASSERT_TRUE(GetScrollBarInfo(grid->Handle(), OBJID_VSCROLL, &info));
+    EXPECT_EQ(info.rgstate[0] & STATE_SYSTEM_INVISIBLE, 0u);
+    EXPECT_GT(info.rcScrollBar.bottom - info.rcScrollBar.top, 100);
+    TGridDrawInfo draw;
+    grid->CalcDrawInfo(draw);
+    EXPECT_LT(draw.Horz.GridExtent, grid->ClientWidth()) << "the bar narrows the cells' area";
     TGridScrollRange r = grid->ScrollRange(SB_VERT);
     EXPECT_TRUE(r.Visible);
     grid->Perform(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
