@@ -125,10 +125,19 @@ bool ControlWidget::event(QEvent* e)
         }
         break;
     case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
-        if (auto* f = dynamic_cast<TCustomForm*>(c))
-            run_guarded(f, [&] { f->window_activated(e->type() == QEvent::WindowActivate); });
+    case QEvent::WindowDeactivate: {
+        bool active = e->type() == QEvent::WindowActivate;
+        if (windowFlags() & Qt::Window)
+            SendMessageW(this, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+        if (auto* f = dynamic_cast<TCustomForm*>(c); f && control_)
+            run_guarded(f, [&] { f->window_activated(active); });
         return true;
+    }
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (!e->spontaneous())
+            SendMessageW(this, WM_SHOWWINDOW, e->type() == QEvent::Show ? TRUE : FALSE, 0);
+        break;
     case QEvent::CursorChange:
         break;
     default: break;

@@ -436,6 +436,8 @@ public:
     void handle_destroyed();
     // Moves the window to the control's bounds.
     void place_window();
+    // Shrinks a window rectangle to the client area by the frame widths.
+    void inner_frame(RECT& r) const;
     // Widget position of a child's client coordinates.
     TPoint client_offset() const;
 

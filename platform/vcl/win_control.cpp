@@ -200,16 +200,29 @@ TRect TWinControl::frame_widths() const
 
 RECT TWinControl::client_area() const
 {
+    // The window asks its control where the client lies, as WM_NCCALCSIZE does.
+    int w = widget_ ? widget_->width() : Width();
+    int h = widget_ ? widget_->height() : Height();
+    RECT r{0, 0, w, h};
+    const_cast<TWinControl*>(this)->Perform(WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+void TWinControl::inner_frame(RECT& r) const
+{
     TRect f = frame_widths();
     TRect o = outer_frame();
     f = TRect(f.Left - o.Left, f.Top - o.Top, f.Right - o.Right, f.Bottom - o.Bottom);
-    int w = widget_ ? widget_->width() : Width();
-    int h = widget_ ? widget_->height() : Height();
-    return RECT{f.Left, f.Top, std::max<LONG>(f.Left, w - f.Right), std::max<LONG>(f.Top, h - f.Bottom)};
+    r = RECT{r.left + f.Left, r.top + f.Top, std::max<LONG>(r.left + f.Left, r.right - f.Right),
+             std::max<LONG>(r.top + f.Top, r.bottom - f.Bottom)};
 }
 
 TRect TWinControl::ClientRect()
 {
+    if (widget_ && !widget_->placing) {
+        RECT c = client_area();
+        return TRect(0, 0, std::max<LONG>(0, c.right - c.left), std::max<LONG>(0, c.bottom - c.top));
+    }
     TRect f = frame_widths();
     return TRect(0, 0, std::max<LONG>(0, Width() - f.Left - f.Right), std::max<LONG>(0, Height() - f.Top - f.Bottom));
 }
@@ -250,6 +263,13 @@ void TWinControl::place_window()
                              std::max<LONG>(1, Height() - o.Top - o.Bottom));
     }
     widget_->placing = false;
+    WINDOWPOS pos;
+    pos.hwnd = widget_;
+    pos.x = Left();
+    pos.y = Top();
+    pos.cx = Width();
+    pos.cy = Height();
+    Perform(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 }
 
 void TWinControl::bounds_changed(bool resized)
@@ -883,6 +903,12 @@ void TWinControl::WndProc(TMessage& m)
 
 void TWinControl::DefaultHandler(TMessage& m)
 {
+    if (m.Msg == WM_NCCALCSIZE) {
+        if (m.LParam)
+            inner_frame(*reinterpret_cast<RECT*>(m.LParam));
+        m.Result = 0;
+        return;
+    }
     if (m.Msg == WM_NCPAINT) {
         // The standard frame: a sunken edge for a single border. The rest of
         // the frame keeps the background the window system gave it.
