@@ -3,6 +3,8 @@ add_library(vcl_controls STATIC
   ${LUMORA_FRAGMENT_DIR}/native_bridge.cpp
   ${LUMORA_FRAGMENT_DIR}/owner_draw.cpp
   ${LUMORA_FRAGMENT_DIR}/stdctrls.cpp
+  ${LUMORA_FRAGMENT_DIR}/stdctrls_edit.cpp
+  ${LUMORA_FRAGMENT_DIR}/stdctrls_lists.cpp
   ${LUMORA_FRAGMENT_DIR}/extctrls.cpp
   ${LUMORA_FRAGMENT_DIR}/buttons.cpp
   ${LUMORA_FRAGMENT_DIR}/comctrls.cpp
