@@ -3,5 +3,5 @@
 add_library(qd_xml STATIC
   ${LUMORA_FRAGMENT_DIR}/xml_tree.cpp
   ${LUMORA_FRAGMENT_DIR}/xml_writer.cpp)
-target_link_libraries(qd_xml PUBLIC qd_foundation)
+target_link_libraries(qd_xml PUBLIC qd_foundation win_module)
 lumora_plugin_part(qd_xml)

@@ -1,10 +1,12 @@
 #include "qd/xml_writer.h"
 
+#include "platform/win/utf8.h"
 #include "qd/buffers.h"
 #include "qd/code_page.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 const char* const xml_encoding_names[3] = {"none", "iso-8859-2", "utf-8"};
@@ -45,17 +47,7 @@ unsigned char w1250_to_iso2(unsigned char byte)
 
 void put_utf8(unsigned char byte)
 {
-    auto c = static_cast<unsigned>(w1250_char_to_wide(byte));
-    if (c < 0x80) {
-        put(static_cast<char>(c));
-    } else if (c < 0x800) {
-        put(static_cast<char>(0xC0 | (c >> 6)));
-        put(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        put(static_cast<char>(0xE0 | (c >> 12)));
-        put(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        put(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    put(win::ToUtf8(std::wstring(1, w1250_char_to_wide(byte))).c_str());
 }
 
 }  // namespace

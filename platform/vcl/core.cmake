@@ -7,7 +7,7 @@ add_library(vcl_core STATIC
   ${LUMORA_FRAGMENT_DIR}/streams.cpp
   ${LUMORA_FRAGMENT_DIR}/system.cpp
   ${LUMORA_FRAGMENT_DIR}/sysutils.cpp)
-target_link_libraries(vcl_core PUBLIC win_types win_locale)
+target_link_libraries(vcl_core PUBLIC win_types win_locale win_module)
 lumora_plugin_part(vcl_core)
 # GCC takes the destroying operator delete of TObject for a mismatch with the
 # global operator new; the pair is correct by construction.

@@ -1,6 +1,7 @@
 #include "platform/vcl/sysutils.h"
 
 #include "platform/win/locale.h"
+#include "platform/win/utf8.h"
 
 #include <chrono>
 #include <filesystem>
@@ -588,61 +589,12 @@ std::wstring FormatDateTime(const std::wstring& format, TDateTime value, const T
 
 std::string UTF8Encode(const std::wstring& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t wc : text) {
-        auto c = static_cast<std::uint32_t>(wc);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
+    return win::ToUtf8(text);
 }
 
 std::wstring UTF8ToString(const std::string& text)
 {
-    std::wstring out;
-    out.reserve(text.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        unsigned char lead = *p++;
-        if (lead < 0x80) {
-            out.push_back(static_cast<wchar_t>(lead));
-            continue;
-        }
-        int extra = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
-        if (lead >= 0xF5)
-            extra = -1;
-        if (extra < 0) {
-            out.push_back(L'\xFFFD');
-            continue;
-        }
-        std::uint32_t c = lead & (0x3F >> extra);
-        int k = 0;
-        for (; k < extra && p < end && (*p & 0xC0) == 0x80; ++k)
-            c = (c << 6) | (*p++ & 0x3F);
-        bool overlong = (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000);
-        if (k < extra || overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            out.push_back(L'\xFFFD');
-        else
-            out.push_back(static_cast<wchar_t>(c));
-    }
-    return out;
+    return win::FromUtf8(text);
 }
 
 std::wstring ExtractFileDir(const std::wstring& file_name)

@@ -79,6 +79,7 @@ std::wstring ExtractFileDir(const std::wstring& file_name);
 // Makes the folder with every missing parent; true when it exists after.
 bool ForceDirectories(const std::wstring& dir);
 
-// Wide text to UTF-8 and back (malformed sequences become U+FFFD).
+// Wide text to UTF-8 and back (each malformed part becomes U+FFFD, a
+// character that UTF-8 cannot hold becomes "?").
 std::string UTF8Encode(const std::wstring& text);
 std::wstring UTF8ToString(const std::string& text);

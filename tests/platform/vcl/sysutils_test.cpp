@@ -153,7 +153,8 @@ TEST_F(SysUtilsTest, Utf8RoundTripAndMalformedInput)
     EXPECT_EQ(UTF8Encode(L"€"), "\xE2\x82\xAC");
     EXPECT_EQ(UTF8ToString("a\xC3"), L"a\xFFFD");
     EXPECT_EQ(UTF8ToString("\xC0\x80x"), L"\xFFFD\xFFFDx");
-    EXPECT_EQ(UTF8ToString("\xED\xA0\x80"), L"\xFFFD");
+    EXPECT_EQ(UTF8ToString("\xED\xA0\x80"), L"\xFFFD\xFFFD\xFFFD");
+    EXPECT_EQ(UTF8Encode(std::wstring(1, static_cast<wchar_t>(0xD800))), "?");
 }
 
 }  // namespace
