@@ -217,6 +217,10 @@ private:
     struct setter_arg<R (X::*)(A)> {
         using type = A;
     };
+    template <class R, class X, class A>
+    struct setter_arg<R (X::*)(A) noexcept> {
+        using type = A;
+    };
 
     template <class G, class S>
     TPropInfo& ordinal(TTypeKind kind, const char* name, G get, S set)
