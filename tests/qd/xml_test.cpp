@@ -76,6 +76,7 @@ TEST(XmlReader, DocumentsAsTrees)
         {"comment before the element", "<!-- note -->\n<a>x</a>", "a {x}\n"},
         {"doctype before the element", "<!DOCTYPE a>\n<a/>", "a\n"},
         {"anything before the first tag is ignored", "junk<a/>", "a\n"},
+        {"a comment inside reuses its node for the next element", "<a><!-- c --><b>t</b></a>", "a\n  b {t}\n"},
         {"nested", "<Object><Property Name=\"p\" Type=\"3\">200</Property></Object>",
          "Object\n  Property Name=p Type=3 {200}\n"},
     };
@@ -97,6 +98,8 @@ TEST(XmlReader, ErrorTextsCarryZeroBasedLines)
         {"<a\n x=1/>", "Error in attribute processing near line 1, column 4\n"},
         {"<a>&nbsp;</a>", "Unknown entity: nbsp; near line 0, column 9\n"},
         {"<a>text", "Missing end tag near line 0, column 7\n"},
+        // The close tag after a comment closes the comment's unnamed node.
+        {"<a><!-- c --></a>", "Mismatched close tag near line 0, column 17\n"},
         {"<a><b></b>\n", "Missing end tag near line 1, column 0\n"},
         {"", "Missing end tag near line 0, column 0\n"},
         {"no tag at all", "Missing end tag near line 0, column 13\n"},
