@@ -36,6 +36,28 @@ void erase_value(std::vector<T*>& list, T* value)
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
+// Assigns a source of the same family (a collection, a string list) inside
+// one update; any other source goes to the plain persistent Assign.
+template <class T, class Copy>
+void assign_from_family(T& self, TPersistent* source, Copy copy)
+{
+    auto* other = dynamic_cast<T*>(source);
+    if (!other) {
+        self.TPersistent::Assign(source);
+        return;
+    }
+    if (other == &self)
+        return;
+    self.BeginUpdate();
+    try {
+        copy(*other);
+    } catch (...) {
+        self.EndUpdate();
+        throw;
+    }
+    self.EndUpdate();
+}
+
 }  // namespace
 
 // TPersistent
@@ -380,23 +402,11 @@ void TCollection::Changed()
 
 void TCollection::Assign(TPersistent* source)
 {
-    auto* other = dynamic_cast<TCollection*>(source);
-    if (!other) {
-        TPersistent::Assign(source);
-        return;
-    }
-    if (other == this)
-        return;
-    BeginUpdate();
-    try {
+    assign_from_family(*this, source, [this](TCollection& other) {
         Clear();
-        for (TCollectionItem* item : other->items_)
+        for (TCollectionItem* item : other.items_)
             Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TCollection::insert_item(TCollectionItem* item)
@@ -639,17 +649,10 @@ void TStrings::SaveToFile(const std::wstring& file_name) const
 
 void TStrings::Assign(TPersistent* source)
 {
-    auto* other = dynamic_cast<TStrings*>(source);
-    if (!other) {
-        TPersistent::Assign(source);
-        return;
-    }
-    if (other == this)
-        return;
-    BeginUpdate();
-    Clear();
-    AddStrings(*other);
-    EndUpdate();
+    assign_from_family(*this, source, [this](TStrings& other) {
+        Clear();
+        AddStrings(other);
+    });
 }
 
 bool TStrings::Equals(const TStrings& other) const
