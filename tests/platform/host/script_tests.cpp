@@ -1,6 +1,7 @@
 // The host's script language, with the real plugin library loaded from its file.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sstream>
 
 #include "platform/host/script.h"
@@ -10,6 +11,15 @@ namespace {
 
 class ScriptTest : public lumora_test::HostFixture {
 protected:
+    ScriptTest()
+    {
+        // The plugin's libraries (Qt, ICU, ...) stay loaded for the whole
+        // run, as in a host process: some keep memory from their start that
+        // the leak checker would report once they were unloaded.
+        static void* keep = dlopen(LUMORA_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        (void)keep;
+    }
+
     // Runs the lines; answers the output.
     std::string Run(const std::string& lines, bool expectOk = true)
     {
