@@ -36,6 +36,12 @@ void TNativeControl::CreateWnd()
     LayoutNative();
 }
 
+void TNativeControl::CreateWindowHandle(const TCreateParams& params)
+{
+    window_style_ = params.Style;
+    TWinControl::CreateWindowHandle(params);
+}
+
 void TNativeControl::DestroyWnd()
 {
     bridge_ = nullptr; // goes with the native widget, a child of the window

@@ -57,6 +57,19 @@ constexpr UINT CB_GETITEMHEIGHT = 0x0154;
 constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
 constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
+// Combo box and list box styles.
+constexpr DWORD CBS_SIMPLE = 0x0001;
+constexpr DWORD CBS_DROPDOWN = 0x0002;
+constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
+constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
+constexpr DWORD CBS_HASSTRINGS = 0x0200;
+constexpr DWORD LBS_NOTIFY = 0x0001;
+constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
+constexpr DWORD LBS_HASSTRINGS = 0x0040;
+constexpr DWORD LBS_NODATA = 0x2000;
 // Button messages.
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;
@@ -79,12 +92,16 @@ protected:
     virtual void LayoutNative();
     virtual int NativeInset() const { return 0; }
     void CreateWnd() override;
+    void CreateWindowHandle(const TCreateParams& params) override;
     void DestroyWnd() override;
     void WndProc(TMessage& message) override;
     NativeBridge* bridge() const { return bridge_; }
+    // The style bits the window was made with (CreateParams).
+    DWORD WindowStyle() const { return window_style_; }
 
 private:
     NativeBridge* bridge_ = nullptr;
+    DWORD window_style_ = 0;
 };
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
@@ -148,12 +165,16 @@ protected:
     virtual void SetEditRectMargins(const TRect& rect);
     virtual bool MultiLine() const { return false; }
     void native_text_changed(bool by_user);
+    void DestroyWnd() override;
+    // The text without a window: the last window's, else the stored one.
+    std::wstring StoredText() const;
     bool setting_text_ = false;
+    std::wstring saved_text_;
+    bool has_saved_text_ = false;
 
 private:
     void apply_margins();
     QLineEdit* line() const;
-    std::wstring text_before_handle_;
     bool modified_ = false;
     int max_length_ = 0;
     bool read_only_ = false;
@@ -283,8 +304,13 @@ protected:
     virtual void MeasureItem(int Index, int& Height);
     void KeyDown(WORD& key, TShiftState shift) override;
     void WndProc(TMessage& message) override;
+    void CreateParams(TCreateParams& params) override;
     QWidget* CreateNative() override;
     void SyncNative() override;
+    // From the window's style bits once it exists, else from Style.
+    bool Editable() const;
+    bool OwnerDraw() const;
+    bool OwnerDrawVariable() const;
 
 private:
     friend class NativeCombo;
@@ -349,9 +375,13 @@ protected:
     virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
     virtual void MeasureItem(int Index, int& Height);
     void WndProc(TMessage& message) override;
+    void CreateParams(TCreateParams& params) override;
     QWidget* CreateNative() override;
     void SyncNative() override;
-    bool IsVirtual() const { return style_ == lbVirtual || style_ == lbVirtualOwnerDraw; }
+    // From the window's style bits once it exists (LBS_NODATA, owner-draw bits), else from Style.
+    bool IsVirtual() const;
+    bool OwnerDraw() const;
+    bool OwnerDrawVariable() const;
 
 private:
     friend class ListItemModel;

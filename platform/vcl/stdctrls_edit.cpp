@@ -78,7 +78,7 @@ void TCustomEdit::SyncNative()
         return;
     {
         QSignalBlocker block(e);
-        e->setText(Q(TControl::GetText()));
+        e->setText(Q(StoredText()));
     }
     e->setMaxLength(max_length_ > 0 ? max_length_ : INT_MAX);
     e->setReadOnly(read_only_);
@@ -115,7 +115,18 @@ std::wstring TCustomEdit::GetText() const
 {
     if (QLineEdit* e = line())
         return e->text().toStdWString();
-    return TNativeControl::GetText();
+    return StoredText();
+}
+
+std::wstring TCustomEdit::StoredText() const { return has_saved_text_ ? saved_text_ : TNativeControl::GetText(); }
+
+void TCustomEdit::DestroyWnd()
+{
+    if (bridge()) {
+        saved_text_ = GetText();
+        has_saved_text_ = true;
+    }
+    TNativeControl::DestroyWnd();
 }
 
 void TCustomEdit::SetText(const std::wstring& text)
@@ -129,6 +140,7 @@ void TCustomEdit::SetText(const std::wstring& text)
         Change();
     setting_text_ = false;
     modified_ = false;
+    has_saved_text_ = false;
     std::wstring stored = TNativeControl::GetText();
     TNativeControl::SetText(text);
     if (stored == text)
@@ -471,7 +483,7 @@ void TCustomMemo::SyncNative()
         return;
     {
         QSignalBlocker block(m);
-        m->setPlainText(ToQtLines(TControl::GetText()));
+        m->setPlainText(ToQtLines(StoredText()));
     }
     m->setReadOnly(ReadOnly());
     m->setLineWrapMode(word_wrap_ ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
@@ -487,7 +499,7 @@ std::wstring TCustomMemo::GetText() const
 {
     if (QPlainTextEdit* m = memo())
         return FromQtLines(m->toPlainText());
-    return TNativeControl::GetText();
+    return StoredText();
 }
 
 void TCustomMemo::SetText(const std::wstring& text)
@@ -501,6 +513,7 @@ void TCustomMemo::SetText(const std::wstring& text)
         Change();
     setting_text_ = false;
     SetModified(false);
+    has_saved_text_ = false;
     std::wstring stored = TNativeControl::GetText();
     TNativeControl::SetText(text);
     if (stored == text)

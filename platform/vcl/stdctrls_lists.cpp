@@ -71,7 +71,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override
     {
-        if (owner_->style_ != csOwnerDrawFixed && owner_->style_ != csOwnerDrawVariable) {
+        if (!owner_->OwnerDraw()) {
             QComboBox::paintEvent(e);
             return;
         }
@@ -162,7 +162,7 @@ void TCustomComboBox::SyncNative()
         return;
     syncing_ = true;
     QSignalBlocker block(c);
-    bool editable = style_ == csDropDown || style_ == csSimple;
+    bool editable = Editable();
     c->setEditable(editable);
     if (editable && c->lineEdit() && c->lineEdit() != watched_edit_) {
         watched_edit_ = c->lineEdit();
@@ -180,13 +180,12 @@ void TCustomComboBox::SyncNative()
     c->setCurrentIndex(item_index_);
     if (editable)
         c->setEditText(Q(text_));
-    bool owner_draw = style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable;
-    if (owner_draw)
+    if (OwnerDraw() && !dynamic_cast<OwnerDrawDelegate*>(c->itemDelegate()))
         c->setItemDelegate(new OwnerDrawDelegate(
             c, canvas_.get(), [this](int i, const TRect& r, TOwnerDrawState s) { DrawItem(i, r, s); },
             [this](int i) {
                 int h = item_height_;
-                if (style_ == csOwnerDrawVariable)
+                if (OwnerDrawVariable())
                     MeasureItem(i, h);
                 return h;
             }));
@@ -223,9 +222,38 @@ void TCustomComboBox::SetItemIndex(int value)
     }
 }
 
+void TCustomComboBox::CreateParams(TCreateParams& params)
+{
+    TNativeControl::CreateParams(params);
+    static const DWORD styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+                                   CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
+    params.Style |= styles[style_] | CBS_AUTOHSCROLL | CBS_HASSTRINGS;
+}
+
+bool TCustomComboBox::Editable() const
+{
+    if (HandleAllocated()) {
+        DWORD kind = WindowStyle() & 0x3;
+        return kind == CBS_DROPDOWN || kind == CBS_SIMPLE;
+    }
+    return style_ == csDropDown || style_ == csSimple;
+}
+
+bool TCustomComboBox::OwnerDraw() const
+{
+    if (HandleAllocated())
+        return WindowStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE);
+    return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable;
+}
+
+bool TCustomComboBox::OwnerDrawVariable() const
+{
+    return HandleAllocated() ? (WindowStyle() & CBS_OWNERDRAWVARIABLE) != 0 : style_ == csOwnerDrawVariable;
+}
+
 std::wstring TCustomComboBox::GetText() const
 {
-    if (style_ == csDropDown || style_ == csSimple) {
+    if (Editable()) {
         if (QComboBox* c = combo())
             return c->currentText().toStdWString();
         return text_;
@@ -235,7 +263,7 @@ std::wstring TCustomComboBox::GetText() const
 
 void TCustomComboBox::SetText(const std::wstring& text)
 {
-    if (style_ == csDropDown || style_ == csSimple) {
+    if (Editable()) {
         text_ = text;
         if (QComboBox* c = combo()) {
             QSignalBlocker block(c);
@@ -256,8 +284,12 @@ void TCustomComboBox::SetText(const std::wstring& text)
 
 void TCustomComboBox::SetStyle(TComboBoxStyle value)
 {
+    if (value == style_)
+        return;
     style_ = value;
-    SyncNative();
+    // The style bits belong to the window.
+    if (HandleAllocated())
+        RecreateWnd();
 }
 
 void TCustomComboBox::SetItemHeight(int value)
@@ -423,7 +455,7 @@ QWidget* TCustomListBox::CreateNative()
 {
     auto* list = new QListView();
     list->setFrameShape(QFrame::NoFrame);
-    list->setUniformItemSizes(style_ != lbOwnerDrawVariable);
+    list->setUniformItemSizes(!OwnerDrawVariable());
     model_ = new ListItemModel(this);
     model_->setParent(list);
     list->setModel(model_);
@@ -450,13 +482,12 @@ void TCustomListBox::SyncNative()
         return;
     syncing_ = true;
     model_->reset();
-    bool owner_draw = style_ != lbStandard && style_ != lbVirtual;
-    if (owner_draw && !dynamic_cast<OwnerDrawDelegate*>(v->itemDelegate()))
+    if (OwnerDraw() && !dynamic_cast<OwnerDrawDelegate*>(v->itemDelegate()))
         v->setItemDelegate(new OwnerDrawDelegate(
             v, canvas_.get(), [this](int i, const TRect& r, TOwnerDrawState s) { DrawItem(i, r, s); },
             [this](int i) {
                 int h = item_height_;
-                if (style_ == lbOwnerDrawVariable)
+                if (OwnerDrawVariable())
                     MeasureItem(i, h);
                 return h;
             }));
@@ -480,6 +511,33 @@ void TCustomListBox::SetItems(TStrings* value)
 {
     if (value)
         items_->Assign(value);
+}
+
+void TCustomListBox::CreateParams(TCreateParams& params)
+{
+    TNativeControl::CreateParams(params);
+    static const DWORD styles[] = {0, LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE, 0, LBS_OWNERDRAWFIXED};
+    params.Style |= LBS_NOTIFY | styles[style_];
+    params.Style |= (style_ == lbVirtual || style_ == lbVirtualOwnerDraw) ? LBS_NODATA : LBS_HASSTRINGS;
+}
+
+bool TCustomListBox::IsVirtual() const
+{
+    if (HandleAllocated())
+        return (WindowStyle() & LBS_NODATA) != 0;
+    return style_ == lbVirtual || style_ == lbVirtualOwnerDraw;
+}
+
+bool TCustomListBox::OwnerDraw() const
+{
+    if (HandleAllocated())
+        return (WindowStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+    return style_ == lbOwnerDrawFixed || style_ == lbOwnerDrawVariable || style_ == lbVirtualOwnerDraw;
+}
+
+bool TCustomListBox::OwnerDrawVariable() const
+{
+    return HandleAllocated() ? (WindowStyle() & LBS_OWNERDRAWVARIABLE) != 0 : style_ == lbOwnerDrawVariable;
 }
 
 int TCustomListBox::Count() const { return IsVirtual() ? count_ : items_->Count(); }
@@ -523,11 +581,12 @@ void TCustomListBox::SetTopIndex(int value)
 
 void TCustomListBox::SetStyle(TListBoxStyle value)
 {
-    style_ = value;
-    if (view()) {
-        RecreateWnd();
+    if (value == style_)
         return;
-    }
+    style_ = value;
+    // The style bits belong to the window.
+    if (HandleAllocated())
+        RecreateWnd();
 }
 
 void TCustomListBox::SetItemHeight(int value)

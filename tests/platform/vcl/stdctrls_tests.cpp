@@ -114,6 +114,12 @@ TEST_F(StdControls, EditTextAndSelectionByCodeAndMessages)
     EXPECT_EQ(r.left, client.Left + 3);
     EXPECT_EQ(r.right, client.Right - 18);
 
+    edit->SetFocus();
+    key(Qt::Key_End);
+    type("!");
+    edit->RecreateWnd();
+    EXPECT_EQ(edit->Text(), L"Beton C20!") << "a new window keeps the typed text";
+
     edit->SetText(L"");
     edit->SetMaxLength(3);
     edit->SetFocus();
