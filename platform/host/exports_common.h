@@ -10,7 +10,9 @@
 
 #include "platform/host/host.h"
 
-// Exported by name from the host program, with C linkage.
+// Exported by name from the host program, with C linkage. The exports are
+// defined in namespace teskar::exported, so that their C++ names stay apart
+// from the plugin-side wrappers of the same names in a program that holds both.
 #define TESKAR_EXPORT extern "C" __attribute__((visibility("default")))
 
 // Checks that an export has exactly the type that plugins bind it with.

@@ -7,7 +7,6 @@
 using namespace teskar;
 using teskar::exports::Enter;
 
-// The C++ names live apart from the plugin-side wrappers of the same names.
 namespace teskar::exported {
 
 TESKAR_EXPORT std::int32_t message_box(std::int32_t plugin, const wchar_t* caption, const wchar_t* text, std::int32_t style)

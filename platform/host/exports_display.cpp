@@ -5,7 +5,6 @@
 using namespace teskar;
 using teskar::exports::Enter;
 
-// The C++ names live apart from the plugin-side wrappers of the same names.
 namespace teskar::exported {
 
 namespace {

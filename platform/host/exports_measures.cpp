@@ -4,7 +4,6 @@
 using namespace teskar;
 using teskar::exports::Enter;
 
-// The C++ names live apart from the plugin-side wrappers of the same names.
 namespace teskar::exported {
 
 TESKAR_EXPORT void get_measure(std::int32_t plugin, viewer::MeasureInfo* measure)

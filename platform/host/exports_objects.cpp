@@ -5,7 +5,6 @@ using namespace teskar;
 using teskar::exports::Enter;
 using teskar::exports::ListAnswer;
 
-// The C++ names live apart from the plugin-side wrappers of the same names.
 namespace teskar::exported {
 
 namespace {
@@ -19,16 +18,32 @@ std::vector<std::uint64_t> VisibleObjects(const Host& host)
     return ids;
 }
 
-void FillInfo(Host& host, std::uint64_t id, viewer::ObjectInfo& record)
+void Fill(const Object& object, viewer::ObjectInfo& record)
 {
-    const Object* object = host.HasModel() ? host.GetModel().Find(id) : nullptr;
-    if (!object)
+    record.type = object.type;
+    record.name = object.name;
+    record.description = object.description;
+    record.entity = object.entity;
+    record.guid = object.guid;
+}
+
+void Fill(const Object& object, viewer::ObjectInfo2& record)
+{
+    Fill(object, static_cast<viewer::ObjectInfo&>(record));
+    record.linkText = object.linkText;
+}
+
+// One record per id, in the order of the ids; an unknown id gets a zeroed one.
+template <class Record>
+void FillInfos(Host* host, const std::uint64_t* ids, Record* records, std::int32_t count)
+{
+    if (!host || !ids || !records)
         return;
-    record.type = object->type;
-    record.name = object->name;
-    record.description = object->description;
-    record.entity = object->entity;
-    record.guid = object->guid;
+    for (std::int32_t i = 0; i < count; ++i) {
+        records[i] = Record{};
+        if (const Object* object = host->HasModel() ? host->GetModel().Find(ids[i]) : nullptr)
+            Fill(*object, records[i]);
+    }
 }
 
 } // namespace
@@ -93,26 +108,12 @@ TESKAR_EXPORT std::int32_t get_childs(std::int32_t plugin, std::uint64_t object,
 
 TESKAR_EXPORT void get_object_info(std::int32_t plugin, const std::uint64_t* ids, viewer::ObjectInfo* records, std::int32_t count)
 {
-    Host* host = Enter("get_object_info", plugin, ids, records, count);
-    if (!host || !ids || !records)
-        return;
-    for (std::int32_t i = 0; i < count; ++i) {
-        records[i] = viewer::ObjectInfo{};
-        FillInfo(*host, ids[i], records[i]);
-    }
+    FillInfos(Enter("get_object_info", plugin, ids, records, count), ids, records, count);
 }
 
 TESKAR_EXPORT void get_object_info2(std::int32_t plugin, const std::uint64_t* ids, viewer::ObjectInfo2* records, std::int32_t count)
 {
-    Host* host = Enter("get_object_info2", plugin, ids, records, count);
-    if (!host || !ids || !records)
-        return;
-    for (std::int32_t i = 0; i < count; ++i) {
-        records[i] = viewer::ObjectInfo2{};
-        FillInfo(*host, ids[i], records[i]);
-        if (const Object* object = host->HasModel() ? host->GetModel().Find(ids[i]) : nullptr)
-            records[i].linkText = object->linkText;
-    }
+    FillInfos(Enter("get_object_info2", plugin, ids, records, count), ids, records, count);
 }
 
 TESKAR_EXPORT std::uint8_t first_geometry(std::int32_t plugin, std::uint64_t object)

@@ -4,7 +4,6 @@
 using namespace teskar;
 using teskar::exports::Enter;
 
-// The C++ names live apart from the plugin-side wrappers of the same names.
 namespace teskar::exported {
 
 TESKAR_EXPORT const wchar_t* get_language(std::int32_t plugin)
