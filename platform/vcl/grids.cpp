@@ -389,6 +389,7 @@ void TCustomGrid::WndProc(TMessage& message)
 void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     GridButton b = Button == mbLeft ? GridButton::Left : Button == mbRight ? GridButton::Right : GridButton::Middle;
+    FHitTest = TPoint(X, Y);
     GridMouseDown(b, ToGridShift(Shift), X, Y);
     TGridState state = GridState();
     if (HandleAllocated() && (state == gsSelecting || state == gsRowMoving || state == gsColMoving))
@@ -423,6 +424,7 @@ void TCustomGrid::DragScroll()
 
 void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
+    FHitTest = TPoint(X, Y);
     GridMouseMove(ToGridShift(Shift), X, Y);
     if (HandleAllocated() && GridState() == gsNormal) {
         TGridDrawInfo info;

@@ -87,6 +87,9 @@ protected:
     void GridScrollBarsChanged() override;
     void GridFocus() override;
 
+    // The last point the mouse was seen at, in client coordinates.
+    TPoint FHitTest;
+
 private:
     friend class TInplaceEdit;
     void PlaceEditor();
