@@ -1,6 +1,7 @@
 // Host functions: the camera, the view rectangle, view commands and
 // screenshots of the model view.
 #include "platform/host/exports_common.h"
+#include "platform/host/renderer.h"
 
 #include <cmath>
 #include <string_view>
@@ -84,11 +85,11 @@ TESKAR_EXPORT std::int32_t item_command(std::int32_t plugin, const wchar_t* item
     return RunViewCommand(*host, item) ? 1 : 0;
 }
 
-// No renderer yet: every screenshot fails.
+// Renders the model view into the buffer; 0 for a bad size or no buffer.
 TESKAR_EXPORT std::uint8_t render_screenshot(std::int32_t plugin, std::int32_t width, std::int32_t height, std::uint8_t* pixels)
 {
-    Enter("render_screenshot", plugin, width, height, pixels);
-    return 0;
+    Host* host = Enter("render_screenshot", plugin, width, height, pixels);
+    return host && RenderView(*host, width, height, pixels) ? 1 : 0;
 }
 
 TESKAR_CHECK_EXPORT(zoom_to);

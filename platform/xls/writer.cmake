@@ -1,0 +1,9 @@
+# The spreadsheet component's write subset: .xlsx workbooks over libxlsxwriter.
+add_library(xls_writer STATIC ${LUMORA_FRAGMENT_DIR}/xls_writer.cpp)
+target_link_libraries(xls_writer PUBLIC vcl_core PRIVATE win_module PkgConfig::XLSXWRITER)
+lumora_plugin_part(xls_writer)
+
+# Pictures for the workbook: PNG file bytes of the window layer's images.
+add_library(xls_picture STATIC ${LUMORA_FRAGMENT_DIR}/xls_picture.cpp)
+target_link_libraries(xls_picture PUBLIC vcl_ui)
+lumora_plugin_part(xls_picture)

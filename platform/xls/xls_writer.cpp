@@ -1,0 +1,439 @@
+#include "platform/xls/xls_writer.h"
+
+#include "platform/win/utf8.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace xlsw {
+
+namespace {
+
+// libxlsxwriter takes the colour 0 for "unset"; black has its own constant.
+lxw_color_t Color(std::uint32_t rgb)
+{
+    return rgb == 0 ? LXW_COLOR_BLACK : static_cast<lxw_color_t>(rgb & 0xFFFFFF);
+}
+
+std::uint8_t Border(BorderStyle style)
+{
+    switch (style) {
+    case cbsThin:
+        return LXW_BORDER_THIN;
+    case cbsMedium:
+        return LXW_BORDER_MEDIUM;
+    default:
+        return LXW_BORDER_NONE;
+    }
+}
+
+lxw_format* MakeFormat(lxw_workbook* workbook, const CellStyle& style)
+{
+    lxw_format* format = workbook_add_format(workbook);
+    if (!format)
+        throw std::bad_alloc();
+    switch (style.horizontal) {
+    case haLeft:
+        format_set_align(format, LXW_ALIGN_LEFT);
+        break;
+    case haCenter:
+        format_set_align(format, LXW_ALIGN_CENTER);
+        break;
+    case haRight:
+        format_set_align(format, LXW_ALIGN_RIGHT);
+        break;
+    default:
+        break;
+    }
+    if (style.vertical == vaCenter)
+        format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+    if (style.wrap)
+        format_set_text_wrap(format);
+    if (style.fill != NoColor) {
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, Color(style.fill));
+    }
+    if (style.font_color != NoColor)
+        format_set_font_color(format, Color(style.font_color));
+    if (style.bold)
+        format_set_bold(format);
+    if (style.underline)
+        format_set_underline(format, LXW_UNDERLINE_SINGLE);
+    if (style.number_format == nfDateTime)
+        format_set_num_format(format, "yyyy-mm-dd hh:mm:ss");
+    struct Side {
+        const CellBorder& border;
+        void (*style)(lxw_format*, uint8_t);
+        void (*color)(lxw_format*, lxw_color_t);
+    };
+    const Side sides[] = {{style.left, format_set_left, format_set_left_color},
+                          {style.top, format_set_top, format_set_top_color},
+                          {style.right, format_set_right, format_set_right_color},
+                          {style.bottom, format_set_bottom, format_set_bottom_color}};
+    for (const Side& side : sides) {
+        if (side.border.style == cbsNone)
+            continue;
+        side.style(format, Border(side.border.style));
+        if (side.border.color != NoColor)
+            side.color(format, Color(side.border.color));
+    }
+    return format;
+}
+
+// The number of UTF-16 units of a character.
+int Units(wchar_t c)
+{
+    return static_cast<std::uint32_t>(c) > 0xFFFF ? 2 : 1;
+}
+
+std::wstring Lower(std::wstring text)
+{
+    for (wchar_t& c : text)
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    return text;
+}
+
+// Frees a workbook that is not closed (closing frees it itself).
+struct WorkbookGuard {
+    lxw_workbook* workbook;
+    ~WorkbookGuard()
+    {
+        if (workbook)
+            lxw_workbook_free(workbook);
+    }
+};
+
+}  // namespace
+
+std::wstring ValidSheetName(const std::wstring& name, int number)
+{
+    std::wstring out;
+    int units = 0;
+    for (wchar_t c : name) {
+        if (std::wcschr(L"[]:*?/\\", c) && c != 0)
+            c = L'_';
+        if (c < 0x20)
+            continue;
+        if (units + Units(c) > 31)
+            break;
+        out += c;
+        units += Units(c);
+    }
+    while (!out.empty() && out.front() == L'\'')
+        out.erase(out.begin());
+    while (!out.empty() && out.back() == L'\'')
+        out.pop_back();
+    if (out.empty())
+        out = L"Sheet" + std::to_wstring(number);
+    return out;
+}
+
+// Worksheet -------------------------------------------------------------------
+
+Worksheet::RowData& Worksheet::Row(int row)
+{
+    if (row < 0)
+        throw EXLSWriteError(L"Row index out of range.");
+    if (static_cast<std::size_t>(row) >= rows_.size())
+        rows_.resize(static_cast<std::size_t>(row) + 1);
+    return rows_[static_cast<std::size_t>(row)];
+}
+
+Worksheet::CellData& Worksheet::At(int col, int row)
+{
+    if (col < 0 || col >= LXW_COL_MAX || row >= static_cast<int>(LXW_ROW_MAX))
+        throw EXLSWriteError(L"Cell index out of range.");
+    std::vector<CellData>& cells = Row(row).cells;
+    // Cells mostly come in column order: appending is the common case.
+    if (cells.empty() || cells.back().col < col) {
+        cells.push_back(CellData{col});
+        return cells.back();
+    }
+    auto at = std::lower_bound(cells.begin(), cells.end(), col, [](const CellData& c, int column) { return c.col < column; });
+    if (at == cells.end() || at->col != col)
+        at = cells.insert(at, CellData{col});
+    return *at;
+}
+
+const Worksheet::CellData* Worksheet::Find(int col, int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+        return nullptr;
+    const std::vector<CellData>& cells = rows_[static_cast<std::size_t>(row)].cells;
+    auto at = std::lower_bound(cells.begin(), cells.end(), col, [](const CellData& c, int column) { return c.col < column; });
+    return at != cells.end() && at->col == col ? &*at : nullptr;
+}
+
+void Worksheet::SetValue(int col, int row, Kind kind, double number)
+{
+    CellData& cell = At(col, row);
+    cell.kind = kind;
+    cell.number = number;
+}
+
+void Worksheet::SetText(int col, int row, const std::wstring& text)
+{
+    CellData& cell = At(col, row);
+    cell.kind = Text;
+    cell.number = 0.0;
+    if (cell.text == None) {
+        cell.text = static_cast<std::uint32_t>(texts_.size());
+        texts_.push_back(win::ToUtf8(text));
+    } else {
+        texts_[cell.text] = win::ToUtf8(text);
+    }
+}
+
+void Worksheet::SetFloat(int col, int row, double value)
+{
+    if (std::isfinite(value))
+        SetValue(col, row, Number, value);
+    else
+        SetValue(col, row, Blank, 0.0);
+}
+
+void Worksheet::SetBoolean(int col, int row, bool value)
+{
+    SetValue(col, row, Boolean, value ? 1.0 : 0.0);
+}
+
+void Worksheet::SetDateTime(int col, int row, double serial)
+{
+    SetValue(col, row, std::isfinite(serial) ? DateTime : Blank, serial);
+    CellStyle style = Style(col, row);
+    style.number_format = nfDateTime;
+    At(col, row).style = document_->StyleId(style);
+}
+
+void Worksheet::SetBlank(int col, int row)
+{
+    SetValue(col, row, Blank, 0.0);
+}
+
+void Worksheet::SetHyperlink(int col, int row, const std::wstring& address, const std::wstring& text)
+{
+    SetText(col, row, text);
+    CellData& cell = At(col, row);
+    if (cell.link == None) {
+        cell.link = static_cast<std::uint32_t>(links_.size());
+        links_.push_back(win::ToUtf8(address));
+    } else {
+        links_[cell.link] = win::ToUtf8(address);
+    }
+    CellStyle style = document_->StyleOf(cell.style);
+    style.underline = true;
+    cell.style = document_->StyleId(style);
+}
+
+void Worksheet::SetStyle(int col, int row, const CellStyle& style)
+{
+    CellData& cell = At(col, row);
+    CellStyle next = style;
+    if (cell.link != None)
+        next.underline = true;
+    if (cell.kind == DateTime)
+        next.number_format = nfDateTime;
+    cell.style = document_->StyleId(next);
+}
+
+CellStyle Worksheet::Style(int col, int row) const
+{
+    const CellData* cell = Find(col, row);
+    return cell ? document_->StyleOf(cell->style) : CellStyle();
+}
+
+void Worksheet::MergeCells(int col1, int row1, int col2, int row2)
+{
+    if (col1 > col2)
+        std::swap(col1, col2);
+    if (row1 > row2)
+        std::swap(row1, row2);
+    if (col1 == col2 && row1 == row2)
+        return;
+    merges_.push_back({col1, row1, col2, row2});
+}
+
+void Worksheet::SetColumnWidthPixels(int col, int pixels)
+{
+    column_widths_[col] = std::max(0, pixels);
+}
+
+int Worksheet::RowHeightPixels(int) const
+{
+    return 20;  // the default row height of 15 points at 96 DPI
+}
+
+void Worksheet::GroupRows(int row1, int row2)
+{
+    if (row1 > row2)
+        return;
+    Row(row2);
+    for (int r = row1; r <= row2; ++r)
+        if (rows_[static_cast<std::size_t>(r)].level >= MaxOutlineLevel)
+            throw EXLSWriteError(L"Row grouping level more than 7.");
+    for (int r = row1; r <= row2; ++r)
+        ++rows_[static_cast<std::size_t>(r)].level;
+}
+
+int Worksheet::OutlineLevel(int row) const
+{
+    return row >= 0 && static_cast<std::size_t>(row) < rows_.size() ? rows_[static_cast<std::size_t>(row)].level : 0;
+}
+
+void Worksheet::InsertPng(int col, int row, std::string png, const std::wstring& name, int x_offset, int y_offset, double scale)
+{
+    pictures_.push_back({col, row, std::move(png), win::ToUtf8(name), x_offset, y_offset, scale});
+}
+
+void Worksheet::Emit(lxw_workbook* workbook, lxw_worksheet* worksheet, std::vector<lxw_format*>& formats) const
+{
+    auto format = [&](std::uint32_t id) -> lxw_format* {
+        if (id == 0)
+            return nullptr;
+        if (formats.size() <= id)
+            formats.resize(id + 1, nullptr);
+        if (!formats[id])
+            formats[id] = MakeFormat(workbook, document_->StyleOf(id));
+        return formats[id];
+    };
+    if (!SummaryRowsBelow)
+        worksheet_outline_settings(worksheet, LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);
+    for (const auto& [col, pixels] : column_widths_)
+        worksheet_set_column_pixels(worksheet, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), static_cast<std::uint32_t>(pixels), nullptr);
+    // Merging writes an empty text into the first cell: the cells come after.
+    for (const Merge& m : merges_)
+        worksheet_merge_range(worksheet, static_cast<lxw_row_t>(m.row1), static_cast<lxw_col_t>(m.col1),
+                              static_cast<lxw_row_t>(m.row2), static_cast<lxw_col_t>(m.col2), "", nullptr);
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const RowData& row = rows_[r];
+        const auto sheet_row = static_cast<lxw_row_t>(r);
+        if (row.level > 0) {
+            // Height and level go in one call: a later row call drops the level.
+            lxw_row_col_options options{};
+            options.level = row.level;
+            worksheet_set_row_opt(worksheet, sheet_row, LXW_DEF_ROW_HEIGHT, nullptr, &options);
+        }
+        for (const CellData& cell : row.cells) {
+            const auto col = static_cast<lxw_col_t>(cell.col);
+            lxw_format* f = format(cell.style);
+            switch (cell.kind) {
+            case Text: {
+                const std::string& text = texts_[cell.text];
+                if (cell.link != None &&
+                    worksheet_write_url_opt(worksheet, sheet_row, col, links_[cell.link].c_str(), f, text.c_str(), nullptr) == LXW_NO_ERROR)
+                    break;
+                // A link the format cannot hold (too long, too many) stays plain text.
+                worksheet_write_string(worksheet, sheet_row, col, text.c_str(), f);
+                break;
+            }
+            case Number:
+            case DateTime:
+                worksheet_write_number(worksheet, sheet_row, col, cell.number, f);
+                break;
+            case Boolean:
+                worksheet_write_boolean(worksheet, sheet_row, col, cell.number != 0.0, f);
+                break;
+            case Blank:
+                if (f)
+                    worksheet_write_blank(worksheet, sheet_row, col, f);
+                break;
+            }
+        }
+    }
+    for (const Picture& picture : pictures_) {
+        lxw_image_options options{};
+        options.x_offset = picture.x_offset;
+        options.y_offset = picture.y_offset;
+        options.x_scale = picture.scale;
+        options.y_scale = picture.scale;
+        options.description = const_cast<char*>(picture.name.c_str());
+        const lxw_error error = worksheet_insert_image_buffer_opt(
+            worksheet, static_cast<lxw_row_t>(picture.row), static_cast<lxw_col_t>(picture.col),
+            reinterpret_cast<const unsigned char*>(picture.png.data()), picture.png.size(), &options);
+        if (error != LXW_NO_ERROR)
+            throw EFileStreamError(L"Cannot insert the picture: " + win::FromUtf8(lxw_strerror(error)));
+    }
+}
+
+// Document --------------------------------------------------------------------
+
+Document::Document()
+{
+    styles_.push_back(CellStyle());
+    style_ids_.emplace(CellStyle(), 0);
+    Add();
+}
+
+Document::~Document() = default;
+
+Worksheet& Document::operator[](int index)
+{
+    if (index < 0 || index >= Count())
+        throw EXLSWriteError(L"Worksheet index out of range.");
+    return *sheets_[static_cast<std::size_t>(index)];
+}
+
+Worksheet& Document::Add()
+{
+    sheets_.push_back(std::unique_ptr<Worksheet>(new Worksheet(*this)));
+    return *sheets_.back();
+}
+
+void Document::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        throw EXLSWriteError(L"Worksheet index out of range.");
+    sheets_.erase(sheets_.begin() + index);
+}
+
+std::uint32_t Document::StyleId(const CellStyle& style)
+{
+    auto found = style_ids_.find(style);
+    if (found != style_ids_.end())
+        return found->second;
+    const auto id = static_cast<std::uint32_t>(styles_.size());
+    styles_.push_back(style);
+    style_ids_.emplace(style, id);
+    return id;
+}
+
+void Document::Write()
+{
+    const std::string file = win::ToUtf8(Filename);
+    lxw_workbook_options options{};
+    WorkbookGuard guard{workbook_new_opt(file.c_str(), &options)};
+    if (!guard.workbook)
+        throw EFCreateError(L"Cannot create file \"" + Filename + L"\".");
+    std::vector<lxw_format*> formats;
+    std::vector<std::wstring> taken;
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        const Worksheet& sheet = *sheets_[i];
+        std::wstring name = ValidSheetName(sheet.Name, static_cast<int>(i) + 1);
+        // Names are unique regardless of case.
+        for (int n = 2; std::find(taken.begin(), taken.end(), Lower(name)) != taken.end(); ++n) {
+            const std::wstring suffix = L" (" + std::to_wstring(n) + L")";
+            name = ValidSheetName(sheet.Name, static_cast<int>(i) + 1).substr(0, 31 - suffix.size()) + suffix;
+        }
+        taken.push_back(Lower(name));
+        lxw_worksheet* worksheet = workbook_add_worksheet(guard.workbook, win::ToUtf8(name).c_str());
+        if (!worksheet)
+            throw EFileStreamError(L"Cannot add the worksheet \"" + name + L"\".");
+        sheet.Emit(guard.workbook, worksheet, formats);
+    }
+    lxw_workbook* workbook = guard.workbook;
+    guard.workbook = nullptr;  // closing frees it, whatever the outcome
+    const lxw_error error = workbook_close(workbook);
+    if (error == LXW_NO_ERROR)
+        return;
+    const std::wstring reason = win::FromUtf8(lxw_strerror(error));
+    if (error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE)
+        throw EFCreateError(L"Cannot create file \"" + Filename + L"\". " + reason);
+    throw EFileStreamError(L"Cannot write file \"" + Filename + L"\". " + reason);
+}
+
+}  // namespace xlsw

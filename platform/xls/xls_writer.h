@@ -1,0 +1,187 @@
+// The spreadsheet component as the report writer uses it to make a workbook:
+// a document of worksheets with cells (text, number, yes/no, date-time,
+// blank), cell styles, hyperlinks, merged cells, column widths, row outline
+// levels and PNG pictures, written as an Excel 2007 (.xlsx) file.
+//
+// Everything is kept in memory until Write, so cells and styles can be set in
+// any order and a document that is never written leaves no file.
+#pragma once
+
+#include "platform/vcl/system.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace xlsw {
+
+// Colours are 0x00RRGGBB; NoColor leaves the colour unset.
+constexpr std::uint32_t NoColor = 0xFFFFFFFF;
+
+enum HorizontalAlignment : std::uint8_t { haDefault, haLeft, haCenter, haRight };
+enum VerticalAlignment : std::uint8_t { vaDefault, vaCenter };
+enum BorderStyle : std::uint8_t { cbsNone, cbsThin, cbsMedium };
+enum NumberFormat : std::uint8_t { nfGeneral, nfDateTime };
+
+// The outline of Excel has seven levels below the sheet.
+constexpr int MaxOutlineLevel = 7;
+
+struct CellBorder {
+    BorderStyle style = cbsNone;
+    std::uint32_t color = NoColor;
+    auto operator<=>(const CellBorder&) const = default;
+};
+
+// Everything a cell shows besides its value.
+struct CellStyle {
+    HorizontalAlignment horizontal = haDefault;
+    VerticalAlignment vertical = vaDefault;
+    bool wrap = false;
+    std::uint32_t fill = NoColor;        // solid pattern colour
+    std::uint32_t font_color = NoColor;
+    bool bold = false;
+    bool underline = false;
+    NumberFormat number_format = nfGeneral;
+    CellBorder left, top, right, bottom;
+    auto operator<=>(const CellStyle&) const = default;
+};
+
+// A document operation that the workbook format does not allow.
+class EXLSWriteError : public Exception {
+public:
+    explicit EXLSWriteError(const std::wstring& message) : Exception(message) {}
+};
+
+class Document;
+
+class Worksheet {
+public:
+    // The name as given; Write makes it valid and unique.
+    std::wstring Name;
+    // The workspace option that puts outline summary rows below their details.
+    bool SummaryRowsBelow = true;
+
+    // Cell values by zero-based column and row. A number that is not finite
+    // is written as an empty cell.
+    void SetText(int col, int row, const std::wstring& text);
+    void SetFloat(int col, int row, double value);
+    void SetBoolean(int col, int row, bool value);
+    void SetDateTime(int col, int row, double serial);
+    void SetBlank(int col, int row);
+    // Makes the cell a hyperlink to the address showing the text (underlined).
+    void SetHyperlink(int col, int row, const std::wstring& address, const std::wstring& text);
+    // Replaces the cell's style (its underline stays when it is a hyperlink).
+    void SetStyle(int col, int row, const CellStyle& style);
+    // The cell's current style.
+    CellStyle Style(int col, int row) const;
+
+    // Merges a rectangle; a single cell is no merge and is skipped.
+    void MergeCells(int col1, int row1, int col2, int row2);
+    void SetColumnWidthPixels(int col, int pixels);
+    // The height of a row in pixels (every row has the default height).
+    int RowHeightPixels(int row) const;
+    // Puts rows row1..row2 one outline level deeper, not collapsed. Raises
+    // EXLSWriteError "Row grouping level more than 7." when a row would go
+    // deeper than seven levels; then no row changes.
+    void GroupRows(int row1, int row2);
+    int OutlineLevel(int row) const;
+    // Inserts a PNG picture (its file bytes) at a cell.
+    void InsertPng(int col, int row, std::string png, const std::wstring& name, int x_offset, int y_offset, double scale);
+
+    // The number of rows holding cells or outline levels.
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+
+private:
+    friend class Document;
+    explicit Worksheet(Document& document) : document_(&document) {}
+
+    enum Kind : std::uint8_t { Blank, Text, Number, Boolean, DateTime };
+    static constexpr std::uint32_t None = 0xFFFFFFFF;
+
+    struct CellData {
+        std::int32_t col = 0;
+        Kind kind = Blank;
+        std::uint32_t style = 0;
+        std::uint32_t text = None;  // index into texts_
+        std::uint32_t link = None;  // index into links_
+        double number = 0.0;
+    };
+    struct RowData {
+        std::vector<CellData> cells;  // ordered by column
+        std::uint8_t level = 0;
+    };
+    struct Merge {
+        int col1, row1, col2, row2;
+    };
+    struct Picture {
+        int col, row;
+        std::string png;
+        std::string name;
+        int x_offset, y_offset;
+        double scale;
+    };
+
+    CellData& At(int col, int row);
+    const CellData* Find(int col, int row) const;
+    RowData& Row(int row);
+    void SetValue(int col, int row, Kind kind, double number);
+    void Emit(lxw_workbook* workbook, lxw_worksheet* worksheet, std::vector<lxw_format*>& formats) const;
+
+    Document* document_;
+    std::vector<RowData> rows_;
+    std::vector<std::string> texts_;  // UTF-8
+    std::vector<std::string> links_;  // UTF-8
+    std::vector<Merge> merges_;
+    std::map<int, int> column_widths_;
+    std::vector<Picture> pictures_;
+};
+
+class Document {
+public:
+    // The Excel 2007 workbook format (.xlsx), the only one written.
+    static constexpr int xvExcel2007 = 7;
+
+    // A new document holds one default worksheet.
+    Document();
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    int Version = xvExcel2007;
+    std::wstring Filename;
+
+    int Count() const { return static_cast<int>(sheets_.size()); }
+    Worksheet& operator[](int index);
+    // Adds a worksheet at the end.
+    Worksheet& Add();
+    void Delete(int index);
+
+    // Writes the workbook to Filename, replacing the file. EFCreateError when
+    // the file cannot be made, EFileStreamError when writing it fails.
+    void Write();
+
+    // The number of distinct cell styles in use.
+    std::size_t StyleCount() const { return styles_.size(); }
+
+private:
+    friend class Worksheet;
+    std::uint32_t StyleId(const CellStyle& style);
+    const CellStyle& StyleOf(std::uint32_t id) const { return styles_[id]; }
+
+    std::vector<std::unique_ptr<Worksheet>> sheets_;
+    std::vector<CellStyle> styles_;  // id 0 is the default style
+    std::map<CellStyle, std::uint32_t> style_ids_;
+};
+
+// A sheet name the workbook accepts: the characters []:*?/\ become "_",
+// leading and trailing apostrophes go, at most 31 UTF-16 units; an empty
+// name becomes "Sheet" and the sheet's number.
+std::wstring ValidSheetName(const std::wstring& name, int number);
+
+}  // namespace xlsw
