@@ -28,4 +28,3 @@ std::wstring PluginTitle(cpp::PluginBase* plugin)
         return {};
     return std::wstring(info.name) + L" - ";
 }
-
