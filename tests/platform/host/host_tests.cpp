@@ -390,7 +390,8 @@ TEST_F(HostExports, ViewCommandsMoveTheCamera)
     get_view_rect(kPlugin, &rect);
     EXPECT_EQ(rect.right - rect.left, 800);
     std::vector<std::uint8_t> pixels(800 * 600 * 3);
-    EXPECT_EQ(render_screenshot(kPlugin, 800, 600, pixels.data()), 0);
+    EXPECT_EQ(render_screenshot(kPlugin, 800, 600, pixels.data()), 1);
+    EXPECT_EQ(render_screenshot(kPlugin, 0, 600, pixels.data()), 0);
 }
 
 } // namespace
