@@ -231,6 +231,29 @@ TEST_F(ExtControls, ListViewItemsStateIconsSortAndHeader)
     EXPECT_EQ(chosen, (std::vector<std::string>{"2+"}));
 }
 
+TEST_F(ExtControls, PaintBoxAndImagePaintOnTheirParent)
+{
+    auto* box = add<TPaintBox>(10, 10, 40, 20);
+    box->OnPaint = [box](TObject*) {
+        box->Canvas()->Brush()->SetColor(clRed);
+        box->Canvas()->FillRect(box->ClientRect());
+    };
+    auto* image = add<TImage>(100, 10, 5, 5);
+    TBitmap* picture = image->Picture()->Bitmap();
+    picture->SetSize(16, 12);
+    picture->Canvas()->Brush()->SetColor(clBlue);
+    picture->Canvas()->FillRect(TRect(0, 0, 16, 12));
+    image->SetAutoSize(true);
+    EXPECT_EQ(image->Width(), 16) << "AutoSize takes the picture's size";
+    EXPECT_EQ(image->Height(), 12);
+    form->Show();
+    QImage shot = grab(form);
+    RECT ca = form->client_area();
+    EXPECT_EQ(pixel(shot, ca.left + 20, ca.top + 15), ColorToRGB(clRed));
+    EXPECT_EQ(pixel(shot, ca.left + 108, ca.top + 15), ColorToRGB(clBlue));
+    EXPECT_NE(pixel(shot, ca.left + 120, ca.top + 15), ColorToRGB(clBlue)) << "nothing beyond the picture";
+}
+
 // A hint window painted by its owner.
 class PaintedHint : public THintWindow {
 public:

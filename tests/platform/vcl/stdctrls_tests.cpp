@@ -272,6 +272,31 @@ TEST_F(StdControls, ComboItemIndexByCodeFiresNothingChoosingDoes)
     EXPECT_EQ(edit->Perform(CB_GETDROPPEDWIDTH, 0, 0), 250);
 }
 
+TEST_F(StdControls, OwnerDrawnComboDrawsItsCurrentItemThroughOnDrawItem)
+{
+    auto* combo = add<TComboBox>(10, 10, 150, 24);
+    combo->SetStyle(csOwnerDrawFixed);
+    combo->SetItemHeight(20);
+    combo->Items()->Add(L"Current");
+    combo->Items()->Add(L"Isometric");
+    std::vector<std::string> drawn;
+    combo->OnDrawItem = [&](TWinControl* control, int index, const TRect& rect, TOwnerDrawState state) {
+        auto* c = static_cast<TComboBox*>(control);
+        drawn.push_back(std::to_string(index) + ((state & odComboBoxEdit) ? " edit" : ""));
+        c->Canvas()->Brush()->SetColor(clRed);
+        c->Canvas()->FillRect(rect);
+    };
+    form->Show();
+    combo->SetItemIndex(1);
+    QImage image = grab(combo);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), "1 edit") << "the closed combo draws its current item as the edit field";
+    bool red = false;
+    for (int x = 0; x < image.width() && !red; ++x)
+        red = pixel(image, x, image.height() / 2) == ColorToRGB(clRed);
+    EXPECT_TRUE(red) << "what the owner drew shows";
+}
+
 // A list box in virtual mode that answers text requests itself.
 class VirtualList : public TListBox {
 public:
