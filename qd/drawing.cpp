@@ -364,6 +364,15 @@ void draw_tree_lines(HDC dc, Smp_Node* node, Smp_Node* next, int bottom, int /*r
 
 // Cell text -----------------------------------------------------------------------
 
+HDC select_canvas_font(TCanvas* canvas)
+{
+    HDC dc = canvas->Handle();
+    SelectObject(dc, canvas->Font()->Handle());
+    SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
+    SetBkMode(dc, TRANSPARENT);
+    return dc;
+}
+
 int draw_tagged_text(const UTF_Text& text, HDC dc, RECT* rect, UINT format)
 {
     const int length = static_cast<int>(text.text.size());

@@ -80,6 +80,10 @@ void draw_tree_sign(HDC dc, const RECT& rect, bool expanded);
 void draw_tree_lines(HDC dc, Smp_Node* node, Smp_Node* next, int bottom, int right, int top, int left,
                      Smp_Node* root, bool hide_root_lines, int dy, bool dark);
 
+// Selects the canvas's font and its colour into the canvas's device context
+// for direct GDI text calls, with a transparent background; returns the DC.
+HDC select_canvas_font(TCanvas* canvas);
+
 // Plain text through DrawTextW, tagged text through DrawHTML.
 int draw_tagged_text(const UTF_Text& text, HDC dc, RECT* rect, UINT format);
 // Draws a cell's text inside its margins; returns the text height + 4.

@@ -1,0 +1,11 @@
+# Controls of the control library: dialog base, panels, buttons, splitter
+# and the message box.
+add_library(qd_controls STATIC
+  ${LUMORA_FRAGMENT_DIR}/size_form.cpp
+  ${LUMORA_FRAGMENT_DIR}/panel.cpp
+  ${LUMORA_FRAGMENT_DIR}/caption_panel.cpp
+  ${LUMORA_FRAGMENT_DIR}/custom_button.cpp
+  ${LUMORA_FRAGMENT_DIR}/button.cpp
+  ${LUMORA_FRAGMENT_DIR}/splitter.cpp)
+target_link_libraries(qd_controls PUBLIC qd_drawing vcl_controls)
+lumora_plugin_part(qd_controls)
