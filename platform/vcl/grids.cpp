@@ -346,15 +346,6 @@ void TCustomGrid::WndProc(TMessage& message)
                static_cast<short>(HIWORD(message.WParam)));
         message.Result = 0;
         return;
-    case WM_MOUSEWHEEL: {
-        int delta = GET_WHEEL_DELTA_WPARAM(message.WParam);
-        int notches = delta / WHEEL_DELTA;
-        if (notches == 0 && delta != 0)
-            notches = delta > 0 ? 1 : -1;
-        GridMouseWheel(notches);
-        message.Result = 0;
-        return;
-    }
     case WM_TIMER:
         if (message.WParam == kDragTimer && (GridState() == gsSelecting || GridState() == gsRowMoving ||
                                              GridState() == gsColMoving)) {
@@ -448,6 +439,18 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (HandleAllocated())
         KillTimer(Handle(), kDragTimer);
     TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+bool TCustomGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
+{
+    // The owner's wheel events first; otherwise the current row moves a row a notch.
+    if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos))
+        return true;
+    int notches = WheelDelta / WHEEL_DELTA;
+    if (notches == 0 && WheelDelta != 0)
+        notches = WheelDelta > 0 ? 1 : -1;
+    GridMouseWheel(notches);
+    return true;
 }
 
 void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift)

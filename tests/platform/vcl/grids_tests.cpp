@@ -114,8 +114,19 @@ TEST_F(GridWindow, ScrollBarShowsTheWin32Range)
     EXPECT_GT(grid->TopRow(), 1);
     grid->Perform(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
     EXPECT_EQ(grid->ScrollRange(SB_VERT).Pos, r.Max - r.Page + 1);
+    grid->SetRow(10);
+    wheel(grid, -360);
+    EXPECT_EQ(grid->Row(), 13) << "three notches down, three rows down";
     wheel(grid, 120);
-    EXPECT_EQ(grid->Row(), 1) << "the wheel moves the current row, which stays at the top";
+    EXPECT_EQ(grid->Row(), 12);
+    bool asked = false;
+    grid->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool& handled) {
+        asked = true;
+        handled = true;
+    };
+    wheel(grid, 120);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(grid->Row(), 12) << "an owner that handles the wheel keeps the row";
 }
 
 } // namespace
