@@ -5,6 +5,7 @@
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/hint_window.h"
+#include "tests/platform/vcl/form_fixture.h"
 #include "tests/support/ui_support.h"
 
 #include <QApplication>
@@ -19,38 +20,11 @@ namespace {
 
 using namespace ui_test;
 
-struct ExtControls : ::testing::Test {
-    TForm* form = nullptr;
-    std::vector<std::string> events;
-    void SetUp() override
-    {
-        ensure_application();
-        form = NewObject<TForm>(nullptr);
-        form->SetClientSize(400, 300);
-    }
-    void TearDown() override
-    {
-        delete form;
-        process_events();
-    }
-    template <class T>
-    T* add(int l, int t, int w, int h, TWinControl* parent = nullptr)
-    {
-        T* c = new T(form);
-        c->SetParent(parent ? parent : form);
-        c->SetBounds(l, t, w, h);
-        return c;
-    }
-    TNotifyEvent record(const std::string& name)
-    {
-        return [this, name](TObject*) { events.push_back(name); };
-    }
-};
+using ExtControls = FormTest;
 
 // Presses at one point and releases at another, as a drag does.
 void drag(TControl* c, int x0, int y0, int x1, int y1)
 {
-    TMessage m;
     c->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
     c->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x1, y1));
     c->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x1, y1));

@@ -2,6 +2,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"
 #include "platform/win/scroll_bar.h"
+#include "tests/platform/vcl/form_fixture.h"
 #include "tests/support/ui_support.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,13 @@ namespace {
 
 using namespace ui_test;
 
-struct GridWindow : ::testing::Test {
-    TForm* form = nullptr;
+struct GridWindow : FormTest {
     TStringGrid* grid = nullptr;
     void SetUp() override
     {
-        ensure_application();
-        form = NewObject<TForm>(nullptr);
+        FormTest::SetUp();
         form->SetClientSize(300, 200);
-        grid = new TStringGrid(form);
-        grid->SetParent(form);
-        grid->SetBounds(0, 0, 300, 200);
+        grid = add<TStringGrid>(0, 0, 300, 200);
         grid->SetDefaultColWidth(60);
         grid->SetDefaultRowHeight(20);
         grid->SetColCount(4);
@@ -28,11 +25,6 @@ struct GridWindow : ::testing::Test {
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 6; ++r)
                 grid->SetCells(c, r, r == 0 ? L"Col " + std::to_wstring(c) : std::to_wstring(c * 10 + r));
-    }
-    void TearDown() override
-    {
-        delete form;
-        process_events();
     }
 };
 

@@ -2,6 +2,7 @@
 // Esc, Enter and Tab; and which changes made by code fire events.
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
+#include "tests/platform/vcl/form_fixture.h"
 #include "tests/support/ui_support.h"
 
 #include <QApplication>
@@ -17,34 +18,7 @@ namespace {
 
 using namespace ui_test;
 
-struct StdControls : ::testing::Test {
-    TForm* form = nullptr;
-    std::vector<std::string> events;
-
-    void SetUp() override
-    {
-        ensure_application();
-        form = NewObject<TForm>(nullptr);
-        form->SetClientSize(320, 240);
-    }
-    void TearDown() override
-    {
-        delete form;
-        process_events();
-    }
-    template <class T>
-    T* add(int l, int t, int w, int h)
-    {
-        T* c = new T(form);
-        c->SetParent(form);
-        c->SetBounds(l, t, w, h);
-        return c;
-    }
-    TNotifyEvent record(const std::string& name)
-    {
-        return [this, name](TObject*) { events.push_back(name); };
-    }
-};
+using StdControls = FormTest;
 
 TEST_F(StdControls, EditTakesTypingThroughItsKeyHandlers)
 {
