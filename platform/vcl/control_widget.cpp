@@ -115,7 +115,7 @@ bool ControlWidget::event(QEvent* e)
     case QEvent::Move:
         if (!placing && (windowFlags() & Qt::Window))
             if (auto* f = dynamic_cast<TCustomForm*>(c))
-                run_guarded(f, [&] { f->window_moved(x(), y()); });
+                run_guarded(f, [&] { f->window_moved(geometry().x(), geometry().y()); });
         return true;
     case QEvent::Close:
         if (auto* f = dynamic_cast<TCustomForm*>(c)) {

@@ -173,7 +173,18 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& params)
 
 void TCustomForm::bounds_changed(bool resized)
 {
+    if (window_state_ == wsNormal)
+        normal_bounds_ = BoundsRect();
     TWinControl::bounds_changed(resized);
+}
+
+bool TCustomForm::normal_placement(UINT& show_command, RECT& normal) const
+{
+    if (Parent())
+        return false;
+    show_command = window_state_ == wsMaximized ? 3 : window_state_ == wsMinimized ? 2 : 1;
+    normal = normal_bounds_;
+    return true;
 }
 
 void TCustomForm::SetWindowState(TWindowState state)
@@ -235,7 +246,6 @@ void TCustomForm::show_window(bool modal)
         w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
         SetWindowState(window_state_);
         w->show();
-        w->raise();
         w->activateWindow();
         QApplication::setActiveWindow(w);
     } else {
@@ -262,10 +272,8 @@ void TCustomForm::BringToFront()
         TControl::BringToFront();
         return;
     }
-    if (HWND w = widget()) {
-        w->raise();
+    if (HWND w = widget())
         w->activateWindow();
-    }
 }
 
 bool TCustomForm::CloseQuery()
@@ -413,6 +421,10 @@ void TCustomForm::window_resized(int client_width, int client_height)
     int h = client_height + o.Top + o.Bottom;
     if (w == Width() && h == Height())
         return;
+    if (window_state_ != wsNormal) {
+        SetBounds(Left(), Top(), w, h);
+        return;
+    }
     // The window system's sizing loop as the form sees it: the proposed
     // window rectangle may be changed in place.
     RECT proposed{Left(), Top(), Left() + w, Top() + h};

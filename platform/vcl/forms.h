@@ -122,6 +122,7 @@ public:
     void window_moved(int left, int top);
 
     virtual bool CloseQuery();
+    bool normal_placement(UINT& show_command, RECT& normal) const override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -151,6 +152,7 @@ private:
     bool modal_ = false;
     bool active_ = false;
     bool shown_once_ = false;
+    TRect normal_bounds_;
     void* modal_loop_ = nullptr;
 };
 

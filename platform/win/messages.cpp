@@ -389,3 +389,41 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD ex_style)
     rect->bottom += frame + edge;
     return TRUE;
 }
+
+BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement)
+{
+    if (!window || !placement)
+        return FALSE;
+    if (WindowProcedure* proc = window_procedure(window))
+        if (proc->normal_placement(placement->showCmd, placement->rcNormalPosition))
+            return TRUE;
+    Qt::WindowStates states = window->windowState();
+    placement->showCmd = (states & Qt::WindowMinimized)   ? SW_SHOWMINIMIZED
+                         : (states & Qt::WindowMaximized) ? SW_SHOWMAXIMIZED
+                                                          : SW_SHOWNORMAL;
+    QRect g = placement->showCmd == SW_SHOWNORMAL || !window->normalGeometry().isValid() ? window->geometry()
+                                                                                          : window->normalGeometry();
+    RECT r{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    if (window->isWindow())
+        AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    placement->rcNormalPosition = r;
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND window, int command)
+{
+    if (!window)
+        return FALSE;
+    BOOL was_visible = window->isVisible();
+    switch (command) {
+    case SW_HIDE: window->hide(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: window->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: window->showMaximized(); break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL: window->showNormal(); break;
+    default: window->show(); break;
+    }
+    return was_visible;
+}

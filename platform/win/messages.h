@@ -161,6 +161,9 @@ public:
     }
     // GetWindowLongW of the window (styles).
     virtual LONG_PTR window_long(int index) const { return 0; }
+    // The show command (SW_*) and the rectangle of the window shown
+    // normally, frame included; false when the window keeps none.
+    virtual bool normal_placement(UINT& show_command, RECT& normal) const { return false; }
 };
 
 // Registers (or, with null, removes) the procedure of a window handle.

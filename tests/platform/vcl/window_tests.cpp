@@ -359,6 +359,22 @@ TEST_F(Windows, UserResizeGoesThroughTheSizingMessage)
     delete f;
 }
 
+TEST_F(Windows, WindowPlacementGivesTheFramedNormalRectangle)
+{
+    TForm* f = NewObject<TForm>(nullptr);
+    f->SetBounds(40, 50, 300, 200);
+    f->Show();
+    WINDOWPLACEMENT wp;
+    ASSERT_TRUE(GetWindowPlacement(f->Handle(), &wp));
+    EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+    EXPECT_EQ(TRect(wp.rcNormalPosition), TRect(40, 50, 340, 250)) << "the form's own bounds, frame included";
+    f->SetWindowState(wsMaximized);
+    ASSERT_TRUE(GetWindowPlacement(f->Handle(), &wp));
+    EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(TRect(wp.rcNormalPosition), TRect(40, 50, 340, 250)) << "the normal rectangle survives maximizing";
+    delete f;
+}
+
 TEST_F(Windows, ClipboardAndScreen)
 {
     Clipboard()->SetAsText(L"Zürich ∑");
