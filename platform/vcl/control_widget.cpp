@@ -281,6 +281,14 @@ void TWinControl::key_down(WORD vk, LPARAM data, const std::wstring& chars)
     for (wchar_t ch : chars) {
         if (!alive)
             return;
+        // A character the control does not want may be a mnemonic of the form
+        // (a button's "&OK"); the form's controls are asked first.
+        if (ch >= 0x20 && (alt || !(Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS)))
+            if (TCustomForm* form = GetParentForm(this); form && alive)
+                if (form->Perform(CM_DIALOGCHAR, static_cast<WPARAM>(ch), data) != 0)
+                    continue;
+        if (!alive)
+            return;
         Perform(alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(ch), data);
     }
 }

@@ -199,7 +199,10 @@ TEST_F(Controls, ModalFormEndsWithModalResultAndEnterEscReachDefaultAndCancel)
     EXPECT_EQ(form->ShowModal(), mrOk);
     answer_modal([](TCustomForm*) { key(Qt::Key_Escape); });
     EXPECT_EQ(form->ShowModal(), mrCancel);
-    EXPECT_EQ(edit->log, L"") << "the dialog keys never reach the edit";
+    cancel->SetCaption(L"&Cancel");
+    answer_modal([](TCustomForm*) { key(Qt::Key_C, Qt::AltModifier, "c"); });
+    EXPECT_EQ(form->ShowModal(), mrCancel) << "Alt and the mnemonic letter press the button";
+    EXPECT_EQ(edit->log, L"[67]") << "Enter and Esc never reach the edit; Alt+C goes down there, its character does not";
 }
 
 TEST_F(Controls, DisabledShortcutActionLetsDelReachTheFocusedEdit)

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/forms.h"
 
+#include <cwctype>
 #include <string>
 
 // A minimal edit: takes the focus by tab, records keys and characters.
@@ -51,6 +52,18 @@ public:
             Click();
             m.Result = 1;
             return;
+        }
+        // Alt and the underlined letter of the caption press the button.
+        if (m.Msg == CM_DIALOGCHAR) {
+            std::wstring caption = Caption();
+            auto amp = caption.find(L'&');
+            if (amp != std::wstring::npos && amp + 1 < caption.size() &&
+                std::towupper(caption[amp + 1]) == std::towupper(static_cast<wchar_t>(m.WParam)) &&
+                (m.LParam & 0x20000000)) {
+                Click();
+                m.Result = 1;
+                return;
+            }
         }
         TCustomControl::WndProc(m);
     }
