@@ -445,6 +445,14 @@ TValueType TReader::ReadValue()
     return static_cast<TValueType>(value);
 }
 
+bool TReader::EndOfList()
+{
+    std::uint8_t value = 0;
+    read_bytes(&value, 1);
+    stream_.Seek(-1, soCurrent);
+    return value == vaNull;
+}
+
 TValueType TReader::NextValue()
 {
     TValueType value = ReadValue();

@@ -380,7 +380,9 @@ public:
     TValueType ReadValue();
     // The next value type without consuming it.
     TValueType NextValue();
-    bool EndOfList() { return NextValue() == vaNull; }
+    // Peeks one byte: a list may go on with a name, whose length byte is no
+    // value type.
+    bool EndOfList();
     void ReadListBegin();
     void ReadListEnd();
     std::string ReadStr();
