@@ -6,6 +6,7 @@ add_library(qd_controls STATIC
   ${LUMORA_FRAGMENT_DIR}/caption_panel.cpp
   ${LUMORA_FRAGMENT_DIR}/custom_button.cpp
   ${LUMORA_FRAGMENT_DIR}/button.cpp
-  ${LUMORA_FRAGMENT_DIR}/splitter.cpp)
-target_link_libraries(qd_controls PUBLIC qd_drawing vcl_controls)
+  ${LUMORA_FRAGMENT_DIR}/splitter.cpp
+  ${LUMORA_FRAGMENT_DIR}/message_dialog.cpp)
+target_link_libraries(qd_controls PUBLIC qd_drawing vcl_controls win_system_ui)
 lumora_plugin_part(qd_controls)

@@ -1,0 +1,355 @@
+#include "qd/message_dialog.h"
+
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/stdctrls.h"
+#include "platform/win/accessibility.h"
+#include "platform/win/system_ui.h"
+#include "qd/library_texts.h"
+#include "qd/panel.h"
+
+#include <algorithm>
+
+namespace {
+
+// Items of a "|"-separated list; none for an empty or missing list.
+std::vector<std::wstring> split_list(const wchar_t* list)
+{
+    std::vector<std::wstring> items;
+    if (!list || !*list)
+        return items;
+    std::wstring item;
+    for (const wchar_t* p = list; *p; ++p) {
+        if (*p == L'|') {
+            items.push_back(item);
+            item.clear();
+        } else {
+            item += *p;
+        }
+    }
+    items.push_back(item);
+    return items;
+}
+
+struct StandardButton {
+    const wchar_t* caption;
+    int result;
+};
+
+// The standard buttons of a box type; none for the types without a set.
+std::vector<StandardButton> standard_buttons(unsigned type)
+{
+    switch (type) {
+    case 0: return {{L"OK", 6}};
+    case 1: return {{L"OK", 6}, {L"Anuluj", 7}};
+    case 3: return {{L"Tak", 6}, {L"Nie", 7}, {L"Anuluj", 2}};
+    case 4: return {{L"Tak", 6}, {L"Nie", 7}};
+    default: return {};
+    }
+}
+
+int result_of(const TButton* button)
+{
+    const auto code = static_cast<int>(button->Tag());
+    return code < 10 ? code : 9 - code;
+}
+
+QD_Panel* make_panel(Tdlg_message* form, TWinControl* parent, TAlign align, int height)
+{
+    auto* panel = new QD_Panel(form);
+    panel->SetParent(parent);
+    panel->SetBevelOuter(bvNone);
+    panel->SetHeight(height);
+    panel->SetAlign(align);
+    return panel;
+}
+
+} // namespace
+
+MessageBoxAccessible::MessageBoxAccessible(Tdlg_message* form) : form_(form) {}
+
+MessageBoxAccessible* MessageBoxAccessible::make_clone() const
+{
+    if (form_)
+        form_->raise_focus_events();
+    return new MessageBoxAccessible(form_);
+}
+
+std::wstring MessageBoxAccessible::child_name(int) const { return form_ ? form_->message_text : std::wstring(); }
+
+int MessageBoxAccessible::child_role(int) const { return ROLE_SYSTEM_WINDOW; }
+
+unsigned MessageBoxAccessible::child_state(int) const { return STATE_SYSTEM_FOCUSED | STATE_SYSTEM_FOCUSABLE; }
+
+Tdlg_message::Tdlg_message()
+{
+    SetBorderIcons(TBorderIcons{biSystemMenu});
+    SetBorderStyle(bsDialog);
+    SetFormStyle(fsStayOnTop);
+    SetPosition(poScreenCenter);
+    SetClientSize(251, 103);
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+    OnActivate = [this](TObject* sender) { FormActivate(sender); };
+
+    pnl_btns = make_panel(this, this, alBottom, 20);
+    // The check box joins the button panel only when it is asked for, so a
+    // hidden one never takes part in focus or layout.
+    checkbox = new TCheckBox(this);
+    checkbox->SetLeft(9);
+    checkbox->SetWidth(200);
+    checkbox->Hide();
+    pnl_line = make_panel(this, this, alBottom, 2);
+    pnl_line->SetTop(pnl_btns->Top() - 2);
+    pnl_line->SetBevelOuter(bvLowered);
+    pnl_main = make_panel(this, this, alTop, 81);
+    pnl_icon = make_panel(this, pnl_main, alLeft, 56);
+    pnl_icon->SetWidth(56);
+    pnl_icon->SetBorderWidth(12);
+    image = new TImage(this);
+    image->SetParent(pnl_icon);
+    image->SetBounds(12, 12, 32, 32);
+    image->SetAutoSize(true);
+    pnl_message = make_panel(this, pnl_main, alClient, 56);
+    pnl_message->SetBorderWidth(12);
+    pnl_space = make_panel(this, pnl_message, alTop, 1);
+}
+
+Tdlg_message::~Tdlg_message()
+{
+    for (TButton* b : buttons)
+        delete b;
+    for (TLabel* l : text_lines)
+        delete l;
+    accessible_.reset();
+}
+
+void Tdlg_message::button_click(TObject* sender)
+{
+    result = result_of(static_cast<TButton*>(sender));
+    if (ModalResult() == mrNone)
+        SetModalResult(mrOk);
+}
+
+void Tdlg_message::make_buttons(unsigned flags, const wchar_t* extra, const wchar_t* caption_list)
+{
+    const std::vector<std::wstring> extras = split_list(extra);
+    std::vector<std::wstring> captions = split_list(caption_list);
+    captions.insert(captions.end(), 3, std::wstring());
+    const std::vector<StandardButton> standard = standard_buttons(flags & 0x0F);
+    const int standard_count = static_cast<int>(standard.size());
+    const int count = static_cast<int>(extras.size()) + standard_count;
+    const int columns = count == 4 ? 2 : 3;
+
+    TBitmap measure(1, 1);
+    measure.Canvas()->SetFont(*Font());
+    int largest_top = 0, largest_left = 0;
+    for (int i = 0; i < count; ++i) {
+        auto* button = new TButton(nullptr);
+        button->SetName(L"Btn" + std::to_wstring(i + 1));
+        button->SetParent(pnl_btns);
+        button->SetModalResult(mrNone);
+        if (i == 0)
+            default_button = button;
+        std::wstring caption;
+        if (i < standard_count) {
+            button->SetTag(standard[i].result);
+            const std::wstring& replacement = captions[static_cast<std::size_t>(i)];
+            caption = replacement.empty() ? standard[i].caption : replacement;
+            last_standard_button = button;
+        } else {
+            button->SetTag(10 + (i - standard_count));
+            caption = extras[static_cast<std::size_t>(i - standard_count)];
+        }
+        if (!caption.empty() && caption[0] == L'#') {
+            cancel_button = button;
+            caption.erase(0, 1);
+        }
+        if (!caption.empty() && caption[0] == L'$') {
+            default_button = button;
+            caption.erase(0, 1);
+        }
+        if (!caption.empty() && caption[0] == L'~') {
+            caption.erase(0, 1);
+            button->Perform(BCM_SETSHIELD, 0, 1);
+        }
+        button->SetCaption(caption);
+
+        int offset = 0;
+        if (count > 4 && i / columns == count / columns && count % columns != 0)
+            offset = (324 - (count % columns) * 108) / 2;
+        const int left = (i % columns) * 108 + 8 + offset;
+        const int top = (i / columns) * 33 + 8;
+        const int width = std::max(measure.Canvas()->TextWidth(caption) + 8, 100);
+        button->SetBounds(left, top, width, 25);
+        button->OnClick = [this](TObject* sender) { button_click(sender); };
+        buttons.push_back(button);
+    }
+    if (!cancel_button)
+        cancel_button = last_standard_button;
+    if (cancel_button)
+        cancel_button->SetCancel(true);
+    if (default_button)
+        default_button->SetDefault(true);
+    for (std::size_t i = 1; i < buttons.size(); ++i) {
+        TButton* previous = buttons[i - 1];
+        TButton* button = buttons[i];
+        if (button->Top() == previous->Top() && button->Left() < previous->Left() + previous->Width() + 8)
+            button->SetLeft(previous->Left() + previous->Width() + 8);
+    }
+    for (TButton* b : buttons) {
+        largest_top = std::max(largest_top, b->Top());
+        largest_left = std::max(largest_left, b->Left());
+    }
+    pnl_btns->SetHeight(largest_top + 33);
+    buttons_width = (ClientWidth() - pnl_btns->Width()) + largest_left + 108;
+}
+
+void Tdlg_message::make_text(const std::wstring& message)
+{
+    message_text = message;
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    for (wchar_t c : message) {
+        if (c == L'\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    lines.push_back(line);
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+
+    const int border = pnl_message->BorderWidth();
+    int widest = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto* label = new TLabel(nullptr);
+        label->SetName(L"Txt" + std::to_wstring(i + 1));
+        label->SetParent(pnl_message);
+        label->SetBounds(border, border, 1, 1);
+        label->SetWordWrap(false);
+        label->SetParentFont(true);
+        label->SetCaption(lines[i]);
+        widest = std::max(widest, label->Width());
+        text_lines.push_back(label);
+    }
+
+    int width = widest + (ClientWidth() - pnl_message->Width()) + 2 * border;
+    width = std::min(width, Screen->DesktopWidth() / 2);
+    width = std::max(width, buttons_width);
+    width = std::min(width, 520);
+    if (checkbox->Visible())
+        width = std::max(width, 400);
+    final_width = width;
+    SetClientWidth(width);
+
+    int bottom = pnl_space->Top() + pnl_space->Height();
+    for (TLabel* label : text_lines) {
+        label->SetAutoSize(false);
+        label->SetWordWrap(true);
+        label->SetBounds(label->Left(), bottom + 1, 1, 1);
+        label->SetAlign(alTop);
+        label->SetTop(bottom + 1);
+        bottom = label->Top() + label->Height();
+    }
+}
+
+void Tdlg_message::FormShow(TObject*)
+{
+    for (TLabel* label : text_lines)
+        label->SetAutoSize(true);
+    const int b = pnl_message->BorderWidth();
+    const int t = (text_lines.empty() ? pnl_space->Top() + pnl_space->Height()
+                                      : text_lines.back()->Top() + text_lines.back()->Height()) +
+                  b;
+    if (t + 2 * b < pnl_icon->Height()) {
+        pnl_main->SetHeight(pnl_icon->Height());
+        pnl_space->SetHeight((image->Height() - t) / 2 + pnl_icon->BorderWidth() - b);
+    } else {
+        pnl_main->SetHeight(t + 2 * b);
+    }
+    if (buttons_width < final_width) {
+        const int shift = ClientWidth() - buttons_width;
+        for (TButton* button : buttons)
+            button->SetLeft(button->Left() + shift);
+    }
+    SetClientHeight(pnl_main->Height() + pnl_btns->Height());
+    focus_control(default_button);
+}
+
+void Tdlg_message::raise_focus_events()
+{
+    NotifyWinEvent(EVENT_OBJECT_SELECTION, Handle(), OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+void Tdlg_message::FormActivate(TObject*) { raise_focus_events(); }
+
+void Tdlg_message::WndProc(TMessage& m)
+{
+    if (m.Msg == WM_GETOBJECT) {
+        if (static_cast<LONG>(m.LParam) != OBJID_CLIENT) {
+            m.Result = 0;
+            return;
+        }
+        if (!accessible_) {
+            accessible_ = std::make_unique<MessageBoxAccessible>(this);
+            raise_focus_events();
+        }
+        m.Result = reinterpret_cast<LRESULT>(accessible_.get());
+        return;
+    }
+    TSizeForm::WndProc(m);
+}
+
+int show_message_dialog(const std::wstring& message, const std::wstring& caption, unsigned flags, const wchar_t* extra,
+                        const wchar_t* captions, bool* check, const wchar_t* check_text)
+{
+    std::unique_ptr<Tdlg_message> form(NewObject<Tdlg_message>());
+
+    LPCWSTR icon = nullptr;
+    switch (flags & 0xF0) {
+    case 0x10: icon = IDI_HAND; break;
+    case 0x20: icon = IDI_QUESTION; break;
+    case 0x30: icon = IDI_EXCLAMATION; break;
+    case 0x40: icon = IDI_ASTERISK; break;
+    default: break;
+    }
+    if (icon) {
+        TBitmap* picture = form->image->Picture()->Bitmap();
+        picture->SetSize(32, 32);
+        DrawIcon(picture->Canvas()->Handle(), 0, 0, LoadIconW(nullptr, icon));
+        form->image->Picture()->Changed();
+    } else {
+        form->pnl_icon->Hide();
+    }
+    form->SetCaption(caption);
+
+    NONCLIENTMETRICSW metrics;
+    metrics.cbSize = sizeof(metrics);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+        form->Font()->assign_logfont(metrics.lfMessageFont);
+        form->Font()->SetColor(clWindowText);
+    }
+
+    form->make_buttons(flags, extra, captions);
+    if (check) {
+        const unsigned type = flags & 0x0F;
+        std::wstring text = check_text ? std::wstring(check_text)
+                                       : qd_localized_text(type <= 1 ? Qd_Text::check_dont_show_again
+                                                                     : Qd_Text::check_remember_my_choice);
+        form->checkbox->SetParent(form->pnl_btns);
+        form->checkbox->SetCaption(text);
+        form->checkbox->SetChecked(*check);
+        form->checkbox->SetTop((form->pnl_btns->Height() - form->checkbox->Height()) / 2);
+        form->checkbox->Show();
+    }
+    form->make_text(message);
+
+    const TModalResult ended = form->ShowModal();
+    if (ended != mrOk && form->cancel_button)
+        form->result = result_of(form->cancel_button);
+    if (check)
+        *check = form->checkbox->Checked();
+    return form->result;
+}

@@ -1,0 +1,242 @@
+// The library's message box: button sets and results, caption replacements,
+// prefixes, layout rows, text lines and widths, the check box and the
+// accessible object.
+#include "qd/message_dialog.h"
+#include "qd/panel.h"
+#include "tests/support/ui_support.h"
+
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/stdctrls.h"
+#include "platform/win/accessibility.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the box showed, read while it is up.
+struct Seen {
+    std::vector<std::wstring> captions;
+    std::vector<TRect> bounds;
+    int lines = 0;
+    int client_width = 0;
+    bool icon = false;
+    int main_height = 0;
+    int icon_height = 0;
+    bool check_shown = false;
+    bool check_state = false;
+    std::wstring check_caption;
+    // The buttons are freed with the box: keep what they showed.
+    std::wstring default_caption, cancel_caption;
+    bool default_flag = false, cancel_flag = false;
+};
+
+// Shows the box; while it is up, records it and runs act on it.
+int run(Seen& seen, const std::wstring& message, unsigned flags, const wchar_t* extra, const wchar_t* captions,
+        std::function<void(Tdlg_message*)> act, bool* check = nullptr)
+{
+    ui_test::ensure_application();
+    ui_test::answer_modal([&seen, act](TCustomForm* form) {
+        auto* box = dynamic_cast<Tdlg_message*>(form);
+        ASSERT_NE(box, nullptr);
+        for (TButton* b : box->buttons) {
+            seen.captions.push_back(b->Caption());
+            seen.bounds.push_back(b->BoundsRect());
+        }
+        seen.lines = static_cast<int>(box->text_lines.size());
+        seen.client_width = box->ClientWidth();
+        seen.icon = box->pnl_icon->Visible();
+        seen.main_height = box->pnl_main->Height();
+        seen.icon_height = box->pnl_icon->Height();
+        seen.check_shown = box->checkbox->Visible();
+        seen.check_state = box->checkbox->Checked();
+        seen.check_caption = box->checkbox->Caption();
+        if (box->default_button) {
+            seen.default_caption = box->default_button->Caption();
+            seen.default_flag = box->default_button->Default();
+        }
+        if (box->cancel_button) {
+            seen.cancel_caption = box->cancel_button->Caption();
+            seen.cancel_flag = box->cancel_button->Cancel();
+        }
+        act(box);
+    });
+    return show_message_dialog(message, L"Title", flags, extra, captions, check);
+}
+
+std::function<void(Tdlg_message*)> press(int index)
+{
+    return [index](Tdlg_message* box) { box->buttons.at(static_cast<std::size_t>(index))->Click(); };
+}
+
+void close_box(Tdlg_message* box) { box->Close(); }
+
+TEST(MessageDialog, ButtonSetsAndResults)
+{
+    struct Row {
+        const char* name;
+        unsigned flags;
+        const wchar_t* extra;
+        const wchar_t* captions;
+        std::vector<std::wstring> shown;
+        int pressed; // -1: the close box
+        int result;
+    } rows[] = {
+        {"OK", 0, nullptr, nullptr, {L"OK"}, 0, 6},
+        {"OK closed", 0, nullptr, nullptr, {L"OK"}, -1, 6},
+        {"OK of OK/Cancel", 1, nullptr, nullptr, {L"OK", L"Anuluj"}, 0, 6},
+        {"Cancel of OK/Cancel", 1, nullptr, nullptr, {L"OK", L"Anuluj"}, 1, 7},
+        {"OK/Cancel closed", 1, nullptr, nullptr, {L"OK", L"Anuluj"}, -1, 7},
+        {"Yes/No/Cancel with a replaced caption", 3, nullptr, L"|Maybe", {L"Tak", L"Maybe", L"Anuluj"}, 1, 7},
+        {"Yes/No/Cancel closed", 3, nullptr, L"|Maybe", {L"Tak", L"Maybe", L"Anuluj"}, -1, 2},
+        {"Yes of Yes/No", 4, nullptr, nullptr, {L"Tak", L"Nie"}, 0, 6},
+        {"extra buttons", 0, L"One|Two", nullptr, {L"OK", L"One", L"Two"}, 2, -2},
+        {"empty extra items make buttons", 0, L"|", nullptr, {L"OK", L"", L""}, 1, -1},
+        {"a type without a set has only its extras", 2, L"Go", nullptr, {L"Go"}, 0, -1},
+        {"a type without a set closed", 5, nullptr, nullptr, {}, -1, 0},
+    };
+    for (const Row& r : rows) {
+        Seen seen;
+        const int result = run(seen, L"Question?", r.flags, r.extra, r.captions,
+                               r.pressed < 0 ? std::function<void(Tdlg_message*)>(close_box) : press(r.pressed));
+        EXPECT_EQ(seen.captions, r.shown) << r.name;
+        EXPECT_EQ(result, r.result) << r.name;
+    }
+}
+
+TEST(MessageDialog, PrefixesChooseCancelAndDefaultAndAreNotShown)
+{
+    Seen seen;
+    const int result = run(seen, L"Go on?", 1, L"$Go|#Stop|~Admin", nullptr, close_box);
+    EXPECT_EQ(seen.captions, (std::vector<std::wstring>{L"OK", L"Anuluj", L"Go", L"Stop", L"Admin"}));
+    ASSERT_EQ(seen.captions.size(), 5u);
+    EXPECT_EQ(result, -2) << "the close box answers with the cancel button";
+    EXPECT_TRUE(seen.cancel_flag);
+    EXPECT_EQ(seen.cancel_caption, L"Stop");
+    EXPECT_TRUE(seen.default_flag);
+    EXPECT_EQ(seen.default_caption, L"Go");
+}
+
+TEST(MessageDialog, ButtonRows)
+{
+    Seen four;
+    run(four, L"x", 3, L"Four", nullptr, press(0));
+    ASSERT_EQ(four.bounds.size(), 4u);
+    EXPECT_EQ(four.bounds[0].Top, four.bounds[1].Top);
+    EXPECT_EQ(four.bounds[2].Top, four.bounds[0].Top + 33) << "four buttons stand in two rows of two";
+    EXPECT_EQ(four.bounds[1].Left - four.bounds[0].Left, 108);
+    EXPECT_EQ(four.bounds[2].Left, four.bounds[0].Left);
+
+    Seen five;
+    run(five, L"x", 3, L"Four|Five", nullptr, press(0));
+    ASSERT_EQ(five.bounds.size(), 5u);
+    EXPECT_EQ(five.bounds[2].Top, five.bounds[0].Top) << "a row of three";
+    EXPECT_EQ(five.bounds[3].Top, five.bounds[0].Top + 33);
+    EXPECT_EQ(five.bounds[3].Left - five.bounds[0].Left, 54) << "the short row is centred";
+    EXPECT_EQ(five.bounds[4].Left - five.bounds[3].Left, 108);
+
+    Seen wide;
+    run(wide, L"x", 0, L"A very long caption for a button indeed", nullptr, press(0));
+    ASSERT_EQ(wide.bounds.size(), 2u);
+    EXPECT_GT(wide.bounds[1].Width(), 100);
+    EXPECT_GE(wide.bounds[1].Left, wide.bounds[0].Right + 8) << "a wide button pushes its neighbour";
+}
+
+TEST(MessageDialog, TextLinesAndWidths)
+{
+    struct Row {
+        const char* name;
+        std::wstring message;
+        int lines;
+    } rows[] = {
+        {"two lines", L"first\nsecond", 2},
+        {"trailing line feeds dropped", L"first\n\nthird\n\n\n", 3},
+        {"only line feeds", L"\n\n", 0},
+        {"empty", L"", 0},
+    };
+    for (const Row& r : rows) {
+        Seen seen;
+        run(seen, r.message, 0, nullptr, nullptr, press(0));
+        EXPECT_EQ(seen.lines, r.lines) << r.name;
+    }
+
+    Seen long_line;
+    run(long_line, std::wstring(400, L'w'), 0, nullptr, nullptr, press(0));
+    EXPECT_EQ(long_line.client_width, std::min(520, Screen->DesktopWidth() / 2));
+
+    Seen short_line;
+    run(short_line, L"Hi", 0, nullptr, nullptr, press(0));
+    EXPECT_LT(short_line.client_width, 400);
+    bool check = false;
+    Seen checked;
+    run(checked, L"Hi", 0, nullptr, nullptr, press(0), &check);
+    EXPECT_EQ(checked.client_width, 400) << "the check box needs room";
+}
+
+TEST(MessageDialog, IconPanelAndShortText)
+{
+    Seen with_icon;
+    run(with_icon, L"Careful", 0x30, nullptr, nullptr, press(0));
+    EXPECT_TRUE(with_icon.icon);
+    EXPECT_EQ(with_icon.main_height, with_icon.icon_height) << "one short line takes the icon panel's height";
+    Seen without;
+    run(without, L"Plain", 0x50, nullptr, nullptr, press(0));
+    EXPECT_FALSE(without.icon);
+}
+
+TEST(MessageDialog, CheckBoxStateGoesBackToTheCaller)
+{
+    bool check = true;
+    Seen seen;
+    run(seen, L"Again?", 4, nullptr, nullptr,
+        [](Tdlg_message* box) {
+            box->checkbox->SetChecked(false);
+            box->Close();
+        },
+        &check);
+    EXPECT_TRUE(seen.check_shown);
+    EXPECT_TRUE(seen.check_state) << "starts in the given state";
+    EXPECT_FALSE(check) << "written back whichever way the box closed";
+    EXPECT_EQ(seen.check_caption, L"Zapamiętaj mój wybór");
+
+    Seen ok;
+    check = false;
+    run(ok, L"Note", 0, nullptr, nullptr, press(0), &check);
+    EXPECT_EQ(ok.check_caption, L"Nie pokazuj więcej tego komunikatu");
+}
+
+TEST(MessageDialog, AccessibleObjectReadsTheMessage)
+{
+    clear_win_event_log();
+    std::wstring name;
+    int role = 0;
+    unsigned state = 0;
+    LRESULT other = 1;
+    bool kept = false;
+    std::vector<DWORD> events;
+    Seen seen;
+    run(seen, L"Line one\nLine two", 0, nullptr, nullptr, [&](Tdlg_message* box) {
+        clear_win_event_log();
+        const LRESULT first = box->Perform(WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<std::uint32_t>(OBJID_CLIENT)));
+        auto* object = reinterpret_cast<MessageBoxAccessible*>(first);
+        ASSERT_NE(object, nullptr);
+        name = object->child_name(0);
+        role = object->child_role(0);
+        state = object->child_state(1);
+        kept = box->Perform(WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<std::uint32_t>(OBJID_CLIENT))) == first;
+        other = box->Perform(WM_GETOBJECT, 0, 1);
+        for (const WinEvent& e : win_event_log())
+            events.push_back(e.event);
+        box->buttons[0]->Click();
+    });
+    EXPECT_EQ(name, L"Line one\nLine two");
+    EXPECT_EQ(role, ROLE_SYSTEM_WINDOW);
+    EXPECT_EQ(state, STATE_SYSTEM_FOCUSED | STATE_SYSTEM_FOCUSABLE);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(events, (std::vector<DWORD>{EVENT_OBJECT_SELECTION, EVENT_OBJECT_FOCUS}));
+}
+
+} // namespace
