@@ -21,6 +21,7 @@ class Probe : public TCustomControl {
 public:
     explicit Probe(TComponent* owner) : TCustomControl(owner) {}
     std::vector<UINT> seen;
+    std::vector<TRect> clips;
     bool swallow_erase = false;
     bool swallow_invalidate = false;
     TColor paint_color = clLime;
@@ -43,6 +44,7 @@ public:
 protected:
     void Paint() override
     {
+        clips.push_back(Canvas()->ClipRect());
         Canvas()->Brush()->SetColor(paint_color);
         Canvas()->FillRect(TRect(0, 0, Width() / 2, Height()));
     }
@@ -125,6 +127,22 @@ TEST_F(Controls, InvalidateGoesThroughAMessageTheControlMaySwallow)
     EXPECT_EQ(paints(), 1);
     probe->swallow_invalidate = true;
     EXPECT_EQ(paints(), 0);
+}
+
+TEST_F(Controls, PaintSeesTheUpdateRectangleAndTheFormIsActivated)
+{
+    auto* probe = add<Probe>(10, 10, 60, 40);
+    bool activated = false;
+    form->OnActivate = [&](TObject*) { activated = true; };
+    form->Show();
+    process_events();
+    EXPECT_TRUE(activated);
+    probe->clips.clear();
+    RECT r{5, 6, 15, 20};
+    InvalidateRect(probe->Handle(), &r, FALSE);
+    process_events();
+    ASSERT_FALSE(probe->clips.empty());
+    EXPECT_EQ(probe->clips.back(), TRect(5, 6, 15, 20));
 }
 
 TEST_F(Controls, ClicksDoubleClicksAndWheelNotches)
