@@ -217,6 +217,34 @@ TEST_F(Windows, AlignAndAnchorsLayOutChildren)
         EXPECT_EQ(r.control->BoundsRect(), r.bounds) << r.name;
 }
 
+TEST_F(Windows, ParentFontAndParentColorFollowTheParentUntilSetOwn)
+{
+    auto* inherits = new Framed(form);
+    inherits->SetParent(form);
+    auto* own = new Framed(form);
+    own->SetParent(form);
+    own->Font()->SetHeight(-20);
+    own->SetColor(clYellow);
+    auto* nested = new Framed(form);
+    nested->SetParent(inherits);
+
+    form->Font()->SetName(L"DejaVu Sans");
+    form->SetColor(clAqua);
+    struct Row {
+        const char* name;
+        TControl* control;
+        bool follows;
+    };
+    for (Row r : {Row{"inherits", inherits, true}, Row{"own", own, false}, Row{"nested", nested, true}}) {
+        EXPECT_EQ(r.control->Font()->Name() == L"DejaVu Sans", r.follows) << r.name;
+        EXPECT_EQ(r.control->Color() == clAqua, r.follows) << r.name;
+        EXPECT_EQ(r.control->ParentFont(), r.follows) << r.name;
+    }
+    EXPECT_EQ(own->Font()->Height(), -20);
+    own->SetParentFont(true);
+    EXPECT_EQ(own->Font()->Name(), L"DejaVu Sans") << "taking the parent's font again copies it";
+}
+
 TEST_F(Windows, KeyStateFollowsKeyEvents)
 {
     auto* c = new Framed(form);
