@@ -112,22 +112,28 @@ struct WorkbookGuard {
 
 std::wstring ValidSheetName(const std::wstring& name, int number)
 {
-    std::wstring out;
-    int units = 0;
+    std::wstring clean;
     for (wchar_t c : name) {
-        if (std::wcschr(L"[]:*?/\\", c) && c != 0)
-            c = L'_';
         if (c < 0x20)
             continue;
+        clean += std::wcschr(L"[]:*?/\\", c) ? L'_' : c;
+    }
+    auto trim = [](std::wstring& text) {
+        while (!text.empty() && text.front() == L'\'')
+            text.erase(text.begin());
+        while (!text.empty() && text.back() == L'\'')
+            text.pop_back();
+    };
+    trim(clean);
+    std::wstring out;
+    int units = 0;
+    for (wchar_t c : clean) {
         if (units + Units(c) > 31)
             break;
         out += c;
         units += Units(c);
     }
-    while (!out.empty() && out.front() == L'\'')
-        out.erase(out.begin());
-    while (!out.empty() && out.back() == L'\'')
-        out.pop_back();
+    trim(out);
     if (out.empty())
         out = L"Sheet" + std::to_wstring(number);
     return out;

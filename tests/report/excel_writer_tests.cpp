@@ -11,6 +11,7 @@
 #include "plugin/interface_helpers.h"
 #include "tests/report/sheet_dump.h"
 #include "tests/support/host_fixture.h"
+#include "tests/support/workbook_readback.h"
 
 #include <gtest/gtest.h>
 
@@ -24,103 +25,11 @@
 namespace {
 
 using exporter::Column;
-
-std::string SourceDir()
-{
-    const char* source = std::getenv("LUMORA_SOURCE_DIR");
-    return source ? source : ".";
-}
-
-// What openpyxl reads from a workbook, by kind of fact.
-struct Workbook {
-    std::vector<std::string> sheets;
-    std::map<int, std::string> summary_below;
-    std::vector<std::string> merges;     // "<sheet> <range>"
-    std::map<std::pair<int, int>, int> levels;  // (sheet, row) -> outline level
-    std::map<std::tuple<int, int, int>, std::string> cells;  // (sheet, row, col) -> facts
-    std::vector<std::string> images;     // "<sheet> <row> <col> <w> <h>"
-
-    // "<type> <fill> <font> <bold> <borders> <link> | <value>"
-    std::string Cell(int sheet, int row, int col) const
-    {
-        auto found = cells.find({sheet, row, col});
-        return found == cells.end() ? "(none)" : found->second;
-    }
-    std::string Value(int sheet, int row, int col) const
-    {
-        const std::string cell = Cell(sheet, row, col);
-        const std::size_t bar = cell.find(" | ");
-        return bar == std::string::npos ? cell : cell.substr(bar + 3);
-    }
-    int Level(int sheet, int row) const
-    {
-        auto found = levels.find({sheet, row});
-        return found == levels.end() ? 0 : found->second;
-    }
-};
-
-Workbook ReadBack(const std::string& path)
-{
-    const std::string command = "/usr/bin/python3 " + SourceDir() + "/tests/report/read_workbook.py '" + path + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string text;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
-        text += buffer;
-    const int status = pipe ? pclose(pipe) : -1;
-    EXPECT_EQ(status, 0) << text;
-    Workbook book;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream in(line);
-        std::string kind;
-        int sheet = 0;
-        in >> kind >> sheet;
-        std::string rest;
-        std::getline(in, rest);
-        if (!rest.empty() && rest[0] == ' ')
-            rest.erase(0, 1);
-        if (kind == "sheet") {
-            book.sheets.push_back(rest);
-        } else if (kind == "summaryBelow") {
-            book.summary_below[sheet] = rest;
-        } else if (kind == "merge") {
-            book.merges.push_back(std::to_string(sheet) + " " + rest);
-        } else if (kind == "row") {
-            int row = 0, level = 0;
-            std::istringstream(rest) >> row >> level;
-            book.levels[{sheet, row}] = level;
-        } else if (kind == "cell") {
-            int row = 0, col = 0;
-            std::istringstream cell(rest);
-            cell >> row >> col;
-            std::string facts;
-            std::getline(cell, facts);
-            book.cells[{sheet, row, col}] = facts.empty() ? facts : facts.substr(1);
-        } else if (kind == "image") {
-            book.images.push_back(std::to_string(sheet) + " " + rest);
-        }
-    }
-    return book;
-}
-
-// The fill of a cell as read back ("-" when none).
-std::string Fill(const std::string& cell)
-{
-    std::istringstream in(cell);
-    std::string type, fill;
-    in >> type >> fill;
-    return fill;
-}
-
-std::string Field(const std::string& cell, int index)
-{
-    std::istringstream in(cell.substr(0, cell.find(" | ")));
-    std::string field;
-    for (int i = 0; i <= index; ++i)
-        in >> field;
-    return field;
-}
+using lumora_test::Field;
+using lumora_test::Fill;
+using lumora_test::ReadBack;
+using lumora_test::SourceDir;
+using lumora_test::Workbook;
 
 std::string Rgb(std::uint32_t bbggrr)
 {

@@ -1,0 +1,8 @@
+# Reading written workbooks back with openpyxl, shared with the report tests.
+add_library(lumora_test_readback STATIC ${CMAKE_SOURCE_DIR}/tests/support/workbook_readback.cpp)
+target_link_libraries(lumora_test_readback PUBLIC GTest::gtest)
+target_include_directories(lumora_test_readback PUBLIC ${CMAKE_SOURCE_DIR})
+
+lumora_test(NAME xls_writer_tests
+  SOURCES ${LUMORA_FRAGMENT_DIR}/xls_writer_tests.cpp
+  LIBS xls_writer lumora_test_readback)

@@ -1,0 +1,132 @@
+// The workbook write subset, read back with openpyxl: values, styles and
+// their sharing, merges, outline levels, sheet names and file errors.
+#include "platform/xls/xls_writer.h"
+
+#include "tests/support/workbook_readback.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace {
+
+using lumora_test::Field;
+using lumora_test::ReadBack;
+using lumora_test::Workbook;
+
+class XlsWriter : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(folder); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    Workbook Write(xlsw::Document& document)
+    {
+        document.Filename = path.wstring();
+        document.Write();
+        return ReadBack(path.string());
+    }
+
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("xls_writer_" + std::to_string(::getpid()));
+    std::filesystem::path path = folder / "book.xlsx";
+};
+
+TEST_F(XlsWriter, ValuesOfEveryKind)
+{
+    xlsw::Document document;
+    xlsw::Worksheet& sheet = document[0];
+    sheet.SetText(0, 0, L"Wände");
+    sheet.SetFloat(1, 0, 2.5);
+    sheet.SetBoolean(2, 0, true);
+    sheet.SetDateTime(3, 0, 46000.5);
+    sheet.SetFloat(4, 0, std::nan(""));
+    sheet.SetFloat(5, 0, std::numeric_limits<double>::infinity());
+    sheet.SetFloat(6, 0, -std::numeric_limits<double>::infinity());
+    sheet.SetText(7, 0, L"replaced");
+    sheet.SetFloat(7, 0, 7);
+    sheet.SetHyperlink(0, 1, L"teskar://C:/Models/house.ifc?L101", L"link");
+    sheet.SetStyle(0, 1, xlsw::CellStyle());
+    const Workbook book = Write(document);
+    const char* const expected[] = {"s | Wände", "n | 2.5", "b | True", "d | 2025-12-09 12:00:00",
+                                    "(none)", "(none)", "(none)", "n | 7"};
+    for (int col = 0; col < 8; ++col) {
+        const std::string cell = book.Cell(0, 0, col);
+        const std::string got = cell == "(none)" ? cell : Field(cell, 0) + cell.substr(cell.find(" | "));
+        EXPECT_EQ(got, expected[col]) << "column " << col;
+    }
+    const std::string link = book.Cell(0, 1, 0);
+    EXPECT_EQ(Field(link, 5), "teskar://C:/Models/house.ifc?L101");
+    EXPECT_EQ(book.Value(0, 1, 0), "link");
+}
+
+TEST_F(XlsWriter, StylesAreSharedAndBlackIsWritten)
+{
+    xlsw::Document document;
+    xlsw::Worksheet& sheet = document[0];
+    xlsw::CellStyle style;
+    style.fill = 0x000000;
+    style.font_color = 0x000000;
+    style.bold = true;
+    style.left = {xlsw::cbsMedium, 0x112233};
+    for (int row = 0; row < 50; ++row)
+        for (int col = 0; col < 4; ++col) {
+            sheet.SetFloat(col, row, row * col);
+            sheet.SetStyle(col, row, style);
+        }
+    EXPECT_EQ(document.StyleCount(), 2u) << "the default style and one more";
+    const Workbook book = Write(document);
+    EXPECT_EQ(book.Cell(0, 49, 3).substr(0, book.Cell(0, 49, 3).find(" | ")), "n 000000 000000 1 medium:112233/none/none/none -");
+}
+
+TEST_F(XlsWriter, MergesOutlineAndSheetNames)
+{
+    xlsw::Document document;
+    document.Delete(0);
+    xlsw::Worksheet& first = document.Add();
+    first.Name = L"Walls: [north/south]?";
+    first.SummaryRowsBelow = false;
+    first.SetText(1, 0, L"kept");
+    first.MergeCells(1, 0, 3, 0);
+    first.MergeCells(2, 2, 2, 2);  // one cell: no merge
+    for (int level = 0; level < xlsw::MaxOutlineLevel; ++level)
+        first.GroupRows(1, 3);
+    first.GroupRows(4, 5);
+    try {
+        first.GroupRows(3, 4);
+        ADD_FAILURE() << "an eighth level";
+    } catch (const xlsw::EXLSWriteError& error) {
+        EXPECT_EQ(error.Message(), L"Row grouping level more than 7.");
+    }
+    EXPECT_EQ(first.OutlineLevel(4), 1) << "a refused grouping changes no row";
+    first.GroupRows(5, 2);  // an empty range
+    xlsw::Worksheet& second = document.Add();
+    second.Name = L"walls_ [north_south]_";
+    xlsw::Worksheet& third = document.Add();
+    third.Name = L"'" + std::wstring(40, L'x') + L"'";
+    document.Add();
+
+    const Workbook book = Write(document);
+    EXPECT_EQ(book.sheets, (std::vector<std::string>{"Walls_ _north_south__", "walls_ _north_south__ (2)",
+                                                     std::string(31, 'x'), "Sheet4"}));
+    EXPECT_EQ(book.merges, std::vector<std::string>{"0 B1:D1"});
+    EXPECT_EQ(book.Value(0, 0, 1), "kept");
+    EXPECT_EQ(book.summary_below.at(0), "False");
+    EXPECT_EQ(book.summary_below.at(1), "True");
+    std::string levels;
+    for (int row = 0; row < 7; ++row)
+        levels += std::to_string(book.Level(0, row));
+    EXPECT_EQ(levels, "0777110");
+}
+
+TEST_F(XlsWriter, FileErrors)
+{
+    xlsw::Document document;
+    document[0].SetText(0, 0, L"x");
+    document.Filename = (folder / "missing" / "book.xlsx").wstring();
+    EXPECT_THROW(document.Write(), EFCreateError);
+    EXPECT_THROW(document[1], xlsw::EXLSWriteError);
+    EXPECT_THROW(document.Delete(3), xlsw::EXLSWriteError);
+}
+
+}  // namespace
