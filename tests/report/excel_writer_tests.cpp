@@ -90,11 +90,19 @@ protected:
     }
 
     // Saves the built report; answers the workbook as read back.
+    // With LUMORA_KEEP_WORKBOOKS naming a folder, the workbook is copied
+    // there for checks by hand (scripts/check-workbooks-in-libreoffice).
     Workbook SaveAndRead(exporter::Excel& writer)
     {
         EXPECT_TRUE(writer.Save(StringToWide(path)));
+        if (const char* keep = std::getenv("LUMORA_KEEP_WORKBOOKS")) {
+            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / (std::string(test->name()) + "-" + std::to_string(++kept) + ".xlsx"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
         return ReadBack(path);
     }
+    int kept = 0;
 
     // Sample report: grouped by entity, then by IsExternal, with a summed
     // area in m² and the object link column.
