@@ -131,6 +131,54 @@ TEST(Fills, LinesAndFramesLeaveOutTheirEnds)
     EXPECT_EQ(s.at(7, 5), GetSysColor(COLOR_BTNFACE));
 }
 
+TEST(Fills, ThreeDFramesDiamondsAndArrowHeads)
+{
+    QD_Colors colors;
+    colors.set_color(QD_HEADER_BORDER_HI, clRed);
+    colors.set_color(QD_HEADER_BORDER_LO, clLime);
+    colors.set_color(QD_LINE_COLOR, clBlue);
+    TestSurface s(7, 4);
+    draw_3d_frame(s.dc, RECT{0, 0, 5, 4}, &colors, true);
+    EXPECT_EQ(s.dump(0x0000FF, 0, 0, 7, 4), "####...\n#......\n#......\n.......\n");
+    EXPECT_EQ(s.dump(0x00FF00, 0, 0, 7, 4), "....#..\n....#..\n....#..\n#####..\n");
+    s.clear();
+    draw_3d_frame(s.dc, RECT{0, 0, 5, 4}, &colors, false);
+    EXPECT_EQ(s.dump(0xFF0000, 0, 0, 7, 4), "....#..\n....#..\n....#..\n######.\n")
+        << "sunken: bottom row one pixel longer, and the right column";
+
+    TestSurface shapes(20, 12);
+    SelectObject(shapes.dc, GetStockObject(BLACK_BRUSH));
+    draw_diamond(shapes.dc, 5, 5, 3);
+    EXPECT_EQ(shapes.at(5, 5), 0u);
+    EXPECT_EQ(shapes.at(5, 3), 0u);
+    EXPECT_EQ(shapes.at(3, 3), 0xFFFFFFu);
+    shapes.clear();
+    draw_arrow_head(shapes.dc, 0, 5, 12, 5, 12);
+    EXPECT_EQ(shapes.at(10, 5), 0u) << "inside the head, near its tip";
+    EXPECT_EQ(shapes.at(5, 5), 0xFFFFFFu) << "the head is size / 3 long";
+    EXPECT_EQ(shapes.at(10, 9), 0xFFFFFFu);
+    shapes.clear();
+    draw_arrow_head(shapes.dc, 4, 4, 4, 4, 12);
+    EXPECT_FALSE(shapes.touched(0, 0, 20, 12)) << "equal points draw nothing";
+}
+
+TEST(Fills, MenuGlyphButton)
+{
+    QD_Colors colors;
+    TBitmap bitmap(20, 20);
+    draw_menu_glyph_button(bitmap.Canvas(), TRect(0, 0, 20, 20), false, &colors);
+    EXPECT_EQ(bitmap.Canvas()->Pixel(0, 0), static_cast<TColor>(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_EQ(bitmap.Canvas()->Pixel(19, 19), static_cast<TColor>(GetSysColor(COLOR_BTNSHADOW)));
+    // Table outline from (x-5, y-4) to (x+3, y-4) at the centre (10, 10).
+    EXPECT_EQ(bitmap.Canvas()->Pixel(5, 6), clBlack);
+    EXPECT_EQ(bitmap.Canvas()->Pixel(12, 6), clBlack);
+    EXPECT_EQ(bitmap.Canvas()->Pixel(13, 10), clBlack);
+    EXPECT_NE(bitmap.Canvas()->Pixel(13, 11), clBlack) << "the end pixel is left out";
+    EXPECT_EQ(bitmap.Canvas()->Pen()->Color(), clSilver);
+    draw_menu_glyph_button(bitmap.Canvas(), TRect(0, 0, 20, 20), true, &colors);
+    EXPECT_EQ(bitmap.Canvas()->Pixel(6, 7), clBlack) << "pressed: the glyph moves by one";
+}
+
 TEST(Gradients, EqualColoursFillSolidAndFourteenRowsMakeFourteenBands)
 {
     TestSurface s(3, 14);
