@@ -75,7 +75,6 @@ TEST_F(Panels, CaptionIsDrawnOnTheFace)
 struct CaptionPanels : ControlTest {
     QD_CaptionPanel* panel = nullptr;
     TPanel* child = nullptr;
-    std::vector<std::string> events;
     bool allow = true;
     void SetUp() override
     {
@@ -92,8 +91,8 @@ struct CaptionPanels : ControlTest {
             events.push_back("expand?");
             a = allow;
         };
-        panel->OnClick = [this](TObject*) { events.push_back("click"); };
-        panel->OnResize = [this](TObject*) { events.push_back("resize"); };
+        panel->OnClick = record("click");
+        panel->OnResize = record("resize");
     }
     // A click with the cursor where the click is, as the panel reads it.
     void click_at(int x, int y)

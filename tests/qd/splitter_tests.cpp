@@ -48,7 +48,7 @@ TEST_F(Splitters, DotsAreCentredOnTheBar)
 {
     bar->SetBeveled(true);
     bar->setBevelType(bvtDots);
-    const int y0 = (200 - 2) / 2 - 10;
+    const int y0 = (bar->Height() - 2) / 2 - 10;
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(row(y0 + 4 * i), "..LL..") << "dot " << i;
         EXPECT_EQ(row(y0 + 4 * i + 2), "......") << "gap " << i;
