@@ -210,18 +210,6 @@ void QD_standard_grid::onChangeColors()
     InvalidateGrid();
 }
 
-void QD_standard_grid::SetHighlightCurrentRow(bool value)
-{
-    FHighlightCurrentRow = value;
-    InvalidateGrid();
-}
-
-void QD_standard_grid::SetOneLineList(bool value)
-{
-    FOneLineList = value;
-    InvalidateGrid();
-}
-
 void QD_standard_grid::SetGridPopupMenu(TPopupMenu* menu)
 {
     FPopupMenu = menu;
@@ -235,24 +223,6 @@ void QD_standard_grid::SetShowBorder(bool value)
     FShowBorder = value;
     SetBorderWidth(value ? 1 : 0);
     UpdateFrame();
-}
-
-void QD_standard_grid::SetSortColNumber(int value)
-{
-    FSortColNumber = value;
-    InvalidateGrid();
-}
-
-void QD_standard_grid::SetSortColType(SORT_COL_TYPE value)
-{
-    FSortColType = value;
-    InvalidateGrid();
-}
-
-void QD_standard_grid::SetUseChecksOptions(TChecksOptions value)
-{
-    FUseChecksOptions = value;
-    InvalidateGrid();
 }
 
 // Painting guard ---------------------------------------------------------------------

@@ -89,9 +89,9 @@ public:
     bool DblClickAdjustColumnSize() const { return FDblClickAdjustColumnSize; }
     void SetDblClickAdjustColumnSize(bool value) { FDblClickAdjustColumnSize = value; }
     bool HighlightCurrentRow() const { return FHighlightCurrentRow; }
-    void SetHighlightCurrentRow(bool value);
+    void SetHighlightCurrentRow(bool value) { store_and_repaint(FHighlightCurrentRow, value); }
     bool OneLineList() const { return FOneLineList; }
-    void SetOneLineList(bool value);
+    void SetOneLineList(bool value) { store_and_repaint(FOneLineList, value); }
     TPopupMenu* GridPopupMenu() const { return FPopupMenu; }
     void SetGridPopupMenu(TPopupMenu* menu);
     TPopupMenu* PopupMenuHead() const { return FPopupMenuHead; }
@@ -99,13 +99,13 @@ public:
     bool ShowBorder() const { return FShowBorder; }
     void SetShowBorder(bool value);
     int SortColNumber() const { return FSortColNumber; }
-    void SetSortColNumber(int value);
+    void SetSortColNumber(int value) { store_and_repaint(FSortColNumber, value); }
     SORT_COL_TYPE SortColType() const { return FSortColType; }
-    void SetSortColType(SORT_COL_TYPE value);
+    void SetSortColType(SORT_COL_TYPE value) { store_and_repaint(FSortColType, value); }
     bool UseChecks() const { return FUseChecks; }
     void setUseChecks(bool value);
     TChecksOptions UseChecksOptions() const { return FUseChecksOptions; }
-    void SetUseChecksOptions(TChecksOptions value);
+    void SetUseChecksOptions(TChecksOptions value) { store_and_repaint(FUseChecksOptions, value); }
 
     // The tables the grid draws with (not owned).
     QD_FONT* FontTable() const { return FFontTable; }
@@ -304,6 +304,12 @@ protected:
     bool FNotifySuppressed = false;
 
 private:
+    // Setters of properties that only change how the grid looks.
+    template <class T> void store_and_repaint(T& field, T value)
+    {
+        field = value;
+        InvalidateGrid();
+    }
     void markBitsResize(int count, bool shrinkToo);
 
     int FAlignColNumber = -1;

@@ -313,3 +313,27 @@ TEST_F(GridForm, HeaderClicksOnlyWithAValidView)
     click(3, 0);
     EXPECT_EQ(heads, (std::vector<std::string>{"2,0"}));
 }
+
+TEST_F(GridForm, KeepingTheCurrentRowInView)
+{
+    grid->SetFixedRows(1);
+    grid->SetRowCount(60);
+    grid->setAutoRowHeight(false);
+    show();
+    int visible = grid->VisibleRowCount();
+    ASSERT_GT(visible, 4);
+    grid->SelectRow(30);
+    EXPECT_EQ(grid->Row(), 30);
+    EXPECT_TRUE(grid->IsCurrentRowVisible());
+    EXPECT_EQ(grid->TopRow() + visible - 1, 30) << "the platform scrolled it to the bottom line";
+
+    grid->SetTopRow(1);
+    grid->SetRow(40);
+    grid->SetTopRow(1);
+    EXPECT_FALSE(grid->IsCurrentRowVisible());
+    grid->SetCurrentRowVisible(true);
+    EXPECT_EQ(grid->TopRow(), 40 - visible / 2);
+    grid->SetTopRow(50);
+    grid->SetCurrentRowVisible(false);
+    EXPECT_EQ(grid->TopRow(), 36) << "four rows of context above";
+}
