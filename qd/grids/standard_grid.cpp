@@ -164,11 +164,24 @@ QD_standard_grid::~QD_standard_grid()
     }
 }
 
-void QD_standard_grid::free_sort_arrows()
+namespace {
+int moduleStarts = 0;
+} // namespace
+
+void Qd_standard_grid_init()
 {
-    delete sortArrows.up;
-    delete sortArrows.down;
-    sortArrows = SortArrows{};
+    if (moduleStarts++ > 0)
+        return;
+    QD_standard_grid::CheckboxImages = GridCheckboxImages{};
+}
+
+void Qd_standard_grid_fini()
+{
+    if (moduleStarts == 0 || --moduleStarts > 0)
+        return;
+    delete QD_standard_grid::sortArrows.up;
+    delete QD_standard_grid::sortArrows.down;
+    QD_standard_grid::sortArrows = SortArrows{};
 }
 
 // Properties -------------------------------------------------------------------------

@@ -49,6 +49,12 @@ struct GridCheckboxImages {
     int partlyCheckedIndex = 0;
 };
 
+// Start and stop of the grid module, guarded by one counter: the start
+// empties the check-box pictures, the stop that balances the first start
+// frees the sort arrows made since.
+void Qd_standard_grid_init();
+void Qd_standard_grid_fini();
+
 class QD_standard_grid : public TStringGrid {
 public:
     explicit QD_standard_grid(TComponent* owner);
@@ -66,8 +72,6 @@ public:
     static SortArrows sortArrows;
     static GridCheckboxImages CheckboxImages;
     static int referenceCount;
-    // Frees the sort arrows (the library's end).
-    static void free_sort_arrows();
 
     // Properties ------------------------------------------------------------
     int AlignColNumber() const { return FAlignColNumber; }

@@ -162,6 +162,15 @@ TEST_F(GridForm, SortArrowFollowsTheHeaderAlignment)
         // The arrow's widest row starts at its left edge; its tip is 3 further in.
         EXPECT_TRUE(x == r.expected || x == r.expected + 1) << r.what << " at " << x;
     }
+    // The arrows are made once and freed by the stop that balances the first start.
+    Qd_standard_grid_init();
+    Qd_standard_grid_init();
+    ASSERT_NE(QD_standard_grid::sortArrows.up, nullptr);
+    Qd_standard_grid_fini();
+    EXPECT_NE(QD_standard_grid::sortArrows.up, nullptr);
+    Qd_standard_grid_fini();
+    EXPECT_EQ(QD_standard_grid::sortArrows.up, nullptr);
+    EXPECT_EQ(QD_standard_grid::sortArrows.down, nullptr);
 }
 
 TEST_F(GridForm, RowHeightsFollowTheTexts)
