@@ -282,6 +282,7 @@ TEST_F(ExcelWriter, ColourRulesOff)
     report.Sheet.root.FirstChild()->cells[4].warning = true;
     exporter::Excel writer(report);
     const Workbook book = SaveAndRead(writer);
+    EXPECT_EQ(host.log.Count("render_screenshot") + host.log.Count("get_view_rect"), 0u) << "views are off";
     const int root_row = 9;  // block of 5, empty row, 3 header rows
     EXPECT_EQ(book.Value(0, root_row - 3, 0), "No.");
     EXPECT_EQ(book.Value(0, root_row - 3, 6), "(none)") << "no count column";
