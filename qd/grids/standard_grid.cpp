@@ -1,6 +1,7 @@
 #include "qd/grids/standard_grid.h"
 
 #include "platform/vcl/clipbrd.h"
+#include "platform/vcl/published.h"
 #include "platform/win/window.h"
 
 #include <algorithm>
@@ -236,6 +237,32 @@ void QD_standard_grid::SetShowBorder(bool value)
     FShowBorder = value;
     SetBorderWidth(value ? 1 : 0);
     UpdateFrame();
+}
+
+const TClassInfo* QD_standard_grid::ClassInfo() const
+{
+    using G = QD_standard_grid;
+    static const TClassInfo info = TClassInfo::Of<G>("QD_standard_grid", TComponent::ClassInfo(), [](auto& p) {
+        p.Integer("AlignColNumber", &G::AlignColNumber, &G::SetAlignColNumber).Default(-1);
+        p.Integer("AlignColMinWidth", &G::AlignColMinWidth, &G::SetAlignColMinWidth).Default(0);
+        p.Boolean("AlwaysSelectCell", &G::AlwaysSelectCell, &G::SetAlwaysSelectCell).Default(false);
+        p.Boolean("ArrowsChangeRow", &G::ArrowsChangeRow, &G::SetArrowsChangeRow).Default(true);
+        p.Boolean("AutoRowHeight", &G::AutoRowHeight, &G::setAutoRowHeight).Default(true);
+        p.Boolean("AutoSize", &G::GridAutoSize, &G::setAutoSize).Default(false);
+        p.Boolean("BlockFirstRow", &G::BlockFirstRow, &G::SetBlockFirstRow).Default(false);
+        p.Boolean("DblClickAdjustColumnSize", &G::DblClickAdjustColumnSize, &G::SetDblClickAdjustColumnSize)
+            .Default(false);
+        p.Boolean("HighlightCurrentRow", &G::HighlightCurrentRow, &G::SetHighlightCurrentRow).Default(false);
+        p.Boolean("OneLineList", &G::OneLineList, &G::SetOneLineList).Default(false);
+        p.Boolean("ShowBorder", &G::ShowBorder, &G::SetShowBorder).Default(true);
+        p.Integer("SortColNumber", &G::SortColNumber, &G::SetSortColNumber).Default(-1);
+        p.Enumeration("SortColType", &G::SortColType, &G::SetSortColType, {"sctUp", "sctDown", "sctCount"})
+            .Default(sctDown);
+        p.Boolean("UseChecks", &G::UseChecks, &G::setUseChecks).Default(true);
+        p.Set("UseChecksOptions", &G::useChecksBits, &G::setUseChecksBits, {"ucDrawCheck", "ucDrawSelected"})
+            .Default(255);
+    });
+    return &info;
 }
 
 // Painting guard ---------------------------------------------------------------------

@@ -256,6 +256,8 @@ public:
     TCanvas* drawCanvas() const { return bitmap->Canvas(); }
 
     void WndProc(TMessage& message) override;
+    // The published properties of the grid.
+    const TClassInfo* ClassInfo() const override;
 
 protected:
     virtual bool initCellDrawing(int column, int row, TGridDrawState drawState, const TRect& rect);
@@ -315,6 +317,9 @@ private:
         InvalidateGrid();
     }
     void markBitsResize(int count, bool shrinkToo);
+    // The check options as set bits, for streaming.
+    int useChecksBits() const { return static_cast<int>(FUseChecksOptions.bits()); }
+    void setUseChecksBits(int bits) { SetUseChecksOptions(TChecksOptions::from_bits(static_cast<unsigned>(bits))); }
 
     int FAlignColNumber = -1;
     int FAlignColMinWidth = 0;

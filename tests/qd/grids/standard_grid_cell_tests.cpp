@@ -4,6 +4,8 @@
 
 #include "qd/grids/grid_iterator.h"
 
+#include "platform/vcl/published.h"
+
 using namespace grid_test;
 
 TEST_F(GridForm, OwnerSeesTheDefaultsOfEachKindOfCell)
@@ -203,4 +205,25 @@ TEST_F(GridForm, ColourChangeRecomputesTheHeaderGradient)
     EXPECT_NE(grid->Colors(), &other);
     grid->Colors()->set_color(QD_GRADIENT_LO, clRed);
     EXPECT_EQ(grid->headerGradientBottom(), ColorToRGB(clRed));
+}
+
+TEST_F(GridForm, PublishedPropertiesStartAtTheirDefaults)
+{
+    const TClassInfo* info = grid->ClassInfo();
+    for (const char* name : {"AlignColNumber", "AlignColMinWidth", "AlwaysSelectCell", "ArrowsChangeRow",
+                             "AutoRowHeight", "AutoSize", "BlockFirstRow", "DblClickAdjustColumnSize",
+                             "HighlightCurrentRow", "OneLineList", "ShowBorder", "SortColNumber", "SortColType",
+                             "UseChecks"}) {
+        const TPropInfo* prop = info->Find(name);
+        ASSERT_NE(prop, nullptr) << name;
+        EXPECT_TRUE(prop->IsDefault(*grid)) << name;
+    }
+    // The check options start empty although their stream default is all set.
+    EXPECT_FALSE(info->Find("UseChecksOptions")->IsDefault(*grid));
+    info->Find("SortColType")->SetOrd(*grid, sctUp);
+    EXPECT_EQ(grid->SortColType(), sctUp);
+    info->Find("UseChecksOptions")->SetOrd(*grid, 2);
+    EXPECT_EQ(grid->UseChecksOptions(), TChecksOptions{ucDrawSelected});
+    info->Find("ShowBorder")->SetOrd(*grid, 0);
+    EXPECT_EQ(grid->BorderWidth(), 0);
 }
