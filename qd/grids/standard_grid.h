@@ -242,6 +242,8 @@ public:
     int get_some_rows_height(int from, int to) const;
     int left_col_shift() const { return get_some_cols_width(FixedCols(), LeftCol()); }
     bool isMetering() const { return FMetering > 0; }
+    // Whether a client point lies in the grab zone of a column or row border.
+    bool onSizingBorder(int x, int y);
 
     // Painting -----------------------------------------------------------------------
     // Draws a text in a text element's font and colour.

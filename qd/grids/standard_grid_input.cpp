@@ -219,11 +219,7 @@ void QD_standard_grid::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         FMouseDownRow = r;
     FAfterDblClick = false;
 
-    TGridDrawInfo info;
-    TGridState sizing = gsNormal;
-    int index = -1, pos = 0, ofs = 0;
-    CalcSizingState(X, Y, sizing, index, pos, ofs, info);
-    bool onBorder = sizing != gsNormal;
+    bool onBorder = onSizingBorder(X, Y);
     if (!onBorder) {
         if (OnCheckboxClick)
             invokeOnCheckboxClickEvent(c, r, mouseButtonToGridCheckboxButton(Button));

@@ -314,14 +314,18 @@ void QD_standard_grid::DblClick()
         adjustColumnSize(c, INT_MAX);
     } else if (FDblClickAdjustColumnSize && x - cell.Left < 4) {
         adjustColumnSize(c - 1, INT_MAX);
-    } else if (OnDblClickHead) {
-        TGridDrawInfo info;
-        TGridState sizing = gsNormal;
-        int index = -1, pos = 0, ofs = 0;
-        CalcSizingState(FLastHit.x, FLastHit.y, sizing, index, pos, ofs, info);
-        if (sizing == gsNormal)
-            OnDblClickHead(this, c, r);
+    } else if (OnDblClickHead && !onSizingBorder(FLastHit.x, FLastHit.y)) {
+        OnDblClickHead(this, c, r);
     }
+}
+
+bool QD_standard_grid::onSizingBorder(int x, int y)
+{
+    TGridDrawInfo info;
+    TGridState state = gsNormal;
+    int index = -1, pos = 0, ofs = 0;
+    CalcSizingState(x, y, state, index, pos, ofs, info);
+    return state != gsNormal;
 }
 
 void QD_standard_grid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,

@@ -347,49 +347,27 @@ TEST_F(GridForm, SecondTextsDrawUnderTheMainTextInElement18)
     EXPECT_EQ(grid->RowHeights(2), tables.fonts[0].height + 4 + tables.fonts[1].height + 4);
 }
 
-namespace {
-
-struct SizingProbe : QD_standard_grid {
-    using QD_standard_grid::QD_standard_grid;
-    TGridState at(int x, int y)
-    {
-        TGridDrawInfo info;
-        TGridState state = gsNormal;
-        int index = -1, pos = 0, ofs = 0;
-        CalcSizingState(x, y, state, index, pos, ofs, info);
-        return state;
-    }
-};
-
-} // namespace
-
 TEST_F(GridForm, SizingBordersOnlyInTheFixedCellsAndWiderInTouchMode)
 {
-    auto* probe = new SizingProbe(form);
-    probe->SetParent(form);
-    probe->SetBounds(0, 0, 320, 200);
-    probe->SetDefaultColWidth(60);
-    probe->SetColCount(4);
-    probe->SetRowCount(6);
-    probe->TGridModel::SetDefaultRowHeight(20);
-    probe->SetOptions(probe->Options() | goColSizing | goRowSizing);
+    grid->SetOptions(grid->Options() | goColSizing | goRowSizing);
+    grid->setAutoRowHeight(false);
     show();
     // The border between columns 1 and 2 lies at x 121; between rows 2 and 3 at y 62.
     struct Row {
         const char* what;
         bool touch;
         int x, y;
-        TGridState expected;
+        bool onBorder;
     } rows[] = {
-        {"column border in the header", false, 123, 10, gsColSizing},
-        {"just outside the 7-pixel zone", false, 126, 10, gsNormal},
-        {"column border in a data row", false, 122, 50, gsNormal},
-        {"row border in the fixed column", false, 30, 64, gsRowSizing},
-        {"touch mode zone of 17 pixels", true, 128, 10, gsColSizing},
-        {"beyond the touch zone", true, 131, 10, gsNormal},
+        {"column border in the header", false, 123, 10, true},
+        {"just outside the 7-pixel zone", false, 126, 10, false},
+        {"column border in a data row", false, 122, 50, false},
+        {"row border in the fixed column", false, 30, 64, true},
+        {"touch mode zone of 17 pixels", true, 128, 10, true},
+        {"beyond the touch zone", true, 131, 10, false},
     };
     for (const Row& r : rows) {
         QD_standard_grid::touchMode = r.touch;
-        EXPECT_EQ(probe->at(r.x, r.y), r.expected) << r.what;
+        EXPECT_EQ(grid->onSizingBorder(r.x, r.y), r.onBorder) << r.what;
     }
 }
