@@ -1,0 +1,49 @@
+// The plugin's design: turns the host's colour theme and interface colours
+// into ribbon skins, control colours and the faces of the library's buttons.
+#pragma once
+
+#include "platform/dx/ribbon_skin.h"
+#include "platform/vcl/graphics.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TControl;
+class TWinControl;
+
+namespace vcl_qd {
+
+class UpdateDesign {
+public:
+    // Keeps the plugin id, installs the button painters with this object as
+    // their data and picks the ribbon skin.
+    explicit UpdateDesign(std::int32_t plugin);
+    ~UpdateDesign();
+    UpdateDesign(const UpdateDesign&) = delete;
+    UpdateDesign& operator=(const UpdateDesign&) = delete;
+
+    // Renews the ribbon skin for the host's current theme.
+    void Update();
+    // Applies the design to a control and everything inside it.
+    void Apply(TControl* control);
+
+    // A new ribbon skin of the class that the theme takes.
+    static std::unique_ptr<TdxCustomRibbonSkin> CreateRibbonSkin(std::uint8_t theme);
+    // The skin names of the theme: the look and feel's and the bar manager's.
+    static const std::wstring& LookAndFeelSkinName(std::uint8_t theme);
+    static const std::wstring& BarManagerSkinName(std::uint8_t theme);
+
+    // The current ribbon skin, with which the buttons are painted.
+    TdxCustomRibbonSkin* Skin() const { return skin.get(); }
+    std::int32_t PluginId() const { return pluginId; }
+
+private:
+    void ApplyChildren(TWinControl* container);
+    TColor HostColor(int index) const;
+
+    std::int32_t pluginId;
+    std::unique_ptr<TdxCustomRibbonSkin> skin;
+};
+
+} // namespace vcl_qd

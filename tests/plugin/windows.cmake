@@ -1,0 +1,9 @@
+lumora_test(NAME plugin_windows_tests HOST QT
+  SOURCES
+    ${LUMORA_FRAGMENT_DIR}/window_fixture.cpp
+    ${LUMORA_FRAGMENT_DIR}/window_bases_tests.cpp
+    ${LUMORA_FRAGMENT_DIR}/window_texts_tests.cpp
+    ${LUMORA_FRAGMENT_DIR}/localizer_tests.cpp
+    ${LUMORA_FRAGMENT_DIR}/update_design_tests.cpp
+    ${LUMORA_FRAGMENT_DIR}/window_plugin_base_tests.cpp
+  LIBS plugin_windows lumora_entry lumora_test_host lumora_test_ui)
