@@ -4,7 +4,6 @@
 #include "plugin/update_design.h"
 #include "plugin/window_layer.h"
 #include "qd/code_page.h"
-#include "platform/win/shell.h"
 #include "qd/config_window.h"
 
 namespace vcl_qd {

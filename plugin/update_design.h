@@ -9,8 +9,12 @@
 #include <memory>
 #include <string>
 
+class TCanvas;
 class TControl;
 class TWinControl;
+class QD_custom_button;
+class QD_Panel;
+class QD_splitter;
 
 namespace vcl_qd {
 
@@ -34,12 +38,24 @@ public:
     static const std::wstring& LookAndFeelSkinName(std::uint8_t theme);
     static const std::wstring& BarManagerSkinName(std::uint8_t theme);
 
+    // The painters of the library's buttons, with a design object as their
+    // data; a design object that no longer exists paints nothing.
+    static void DrawButtonNormal(UpdateDesign* design, QD_custom_button* button, TCanvas* canvas);
+    static void DrawButtonHover(UpdateDesign* design, QD_custom_button* button, TCanvas* canvas);
+    static void DrawButtonDown(UpdateDesign* design, QD_custom_button* button, TCanvas* canvas);
+    static void DrawDropDownArrow(UpdateDesign* design, QD_custom_button* button, TCanvas* canvas);
+
     // The current ribbon skin, with which the buttons are painted.
     TdxCustomRibbonSkin* Skin() const { return skin.get(); }
     std::int32_t PluginId() const { return pluginId; }
 
 private:
     void ApplyChildren(TWinControl* container);
+    void ApplyPanel(QD_Panel* panel, std::uint8_t theme);
+    void ApplySplitter(QD_splitter* splitter, std::uint8_t theme);
+    // The drop-down split of a button with a menu: main and arrow parts,
+    // by the skin's large (vertical) or small (horizontal) drop-button parts.
+    void DrawDropButtonParts(QD_custom_button* button, HDC dc, const TRect& r, int mainState, int arrowState);
     TColor HostColor(int index) const;
 
     std::int32_t pluginId;

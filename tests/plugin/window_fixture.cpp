@@ -1,6 +1,7 @@
 #include "tests/plugin/window_fixture.h"
 
 #include "plugin/plugin_entry.h"
+#include "qd/library_texts.h"
 #include "tests/support/ui_support.h"
 
 // The library entry is linked in for the plugin base; these tests make their
@@ -27,6 +28,7 @@ WindowFixture::~WindowFixture()
 {
     if (layer)
         layer->on_plugin_unload();
+    set_localization_callback(nullptr);
 }
 
 void WindowFixture::Texts(const std::string& lines)

@@ -1,1 +1,106 @@
+// The window layer of the plugin base: what load sets up and unload takes
+// down, the open windows, and colour changes.
+#include "plugin/localizer.h"
+#include "plugin/qd_window.h"
+#include "plugin/update_design.h"
+#include "plugin/window_layer.h"
+#include "tests/plugin/window_fixture.h"
+
+#include "platform/dx/units_loader.h"
+#include "qd/library_texts.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class WindowLayer : public lumora_test::WindowFixture {
+protected:
+    WindowLayer() { Texts("common.close=Shut\n"); }
+};
+
+// A window that reports its colour changes and its deletion.
+class WatchedWindow : public vcl::Window {
+public:
+    WatchedWindow(cpp::PluginBase* plugin, std::vector<std::string>& log, std::string name)
+        : vcl::Window(plugin), log_(log), name_(std::move(name))
+    {
+    }
+    ~WatchedWindow() override { log_.push_back(name_ + " deleted"); }
+    void ApplyGuiColor(bool touchMode) override
+    {
+        log_.push_back(name_ + (touchMode ? " touch" : " mouse"));
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+TEST_F(WindowLayer, LoadSetsUpTheLayerAndUnloadTakesItDown)
+{
+    EXPECT_EQ(vcl_qd::g_updateDesign, nullptr);
+    vcl_qd::PluginBase& plugin = LoadedBase();
+    ASSERT_NE(vcl_qd::g_updateDesign, nullptr);
+    ASSERT_NE(vcl_qd::g_localizer, nullptr);
+    EXPECT_EQ(vcl_qd::g_localizer->PluginId(), pluginId);
+    EXPECT_EQ(vcl_qd::g_updateDesign->PluginId(), pluginId);
+    EXPECT_TRUE(TdxUnitsLoader::Initialized());
+    EXPECT_EQ(plugin.PluginId(), pluginId) << "the plain base's load ran first";
+    EXPECT_EQ(qd_localized_text(Qd_Text::common_close), L"Shut") << "library texts come from the host";
+
+    // Windows built now get the design.
+    NumberedColors();
+    auto* window = NewObject<vcl_qd::Window>(&plugin);
+    EXPECT_EQ(window->Color(), 0x100);
+    std::vector<std::string> log;
+    plugin.OpenWindows().insert(window);
+    plugin.OpenWindows().insert(new WatchedWindow(&plugin, log, "watched"));
+
+    plugin.on_plugin_unload();
+    EXPECT_EQ(log, (std::vector<std::string>{"watched deleted"}));
+    EXPECT_TRUE(plugin.OpenWindows().empty());
+    EXPECT_EQ(vcl_qd::g_updateDesign, nullptr);
+    EXPECT_EQ(vcl_qd::g_localizer, nullptr);
+    EXPECT_FALSE(TdxUnitsLoader::Initialized());
+    EXPECT_EQ(qd_localized_text(Qd_Text::common_close), L"") << "after unload the library's texts are empty";
+    plugin.on_plugin_unload();  // an empty set: nothing to delete, no failure
+    layer.reset();
+}
+
+TEST_F(WindowLayer, ColourChangeRenewsTheSkinThenRecoloursTheWindows)
+{
+    vcl_qd::PluginBase& plugin = LoadedBase();
+    std::vector<std::string> log;
+    plugin.OpenWindows().insert(new WatchedWindow(&plugin, log, "a"));
+    plugin.OpenWindows().insert(new WatchedWindow(&plugin, log, "b"));
+    EXPECT_EQ(vcl_qd::g_updateDesign->Skin()->Name(), "White2013");
+
+    host.gui.theme = 1;
+    host.gui.touchMode = true;
+    plugin.on_gui_colors_change();
+    EXPECT_EQ(vcl_qd::g_updateDesign->Skin()->Name(), "Blue");
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"a touch", "b touch"}));
+    EXPECT_EQ(host.log.Count("is_touch_mode"), 1u);
+
+    log.clear();
+    host.gui.touchMode = false;
+    plugin.on_gui_colors_change();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"a mouse", "b mouse"}));
+}
+
+TEST_F(WindowLayer, QdWindowsFollowTheDesignOnColourChanges)
+{
+    vcl_qd::PluginBase& plugin = LoadedBase();
+    NumberedColors();
+    auto* window = NewObject<vcl_qd::Window>(&plugin);
+    window->SetTag(2);
+    plugin.OpenWindows().insert(window);
+    plugin.on_gui_colors_change();
+    EXPECT_EQ(window->Color(), 0x102) << "ApplyGuiColor of a design window applies the design";
+}
+
+} // namespace

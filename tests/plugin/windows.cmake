@@ -5,5 +5,6 @@ lumora_test(NAME plugin_windows_tests HOST QT
     ${LUMORA_FRAGMENT_DIR}/window_texts_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/localizer_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/update_design_tests.cpp
+    ${LUMORA_FRAGMENT_DIR}/button_painter_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/window_plugin_base_tests.cpp
   LIBS plugin_windows lumora_entry lumora_test_host lumora_test_ui)
