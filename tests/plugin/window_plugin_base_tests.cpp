@@ -90,6 +90,7 @@ TEST_F(WindowLayer, ColourChangeRenewsTheSkinThenRecoloursTheWindows)
     plugin.on_gui_colors_change();
     std::sort(log.begin(), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"a mouse", "b mouse"}));
+    plugin.on_plugin_unload();  // while the log still exists
 }
 
 TEST_F(WindowLayer, QdWindowsFollowTheDesignOnColourChanges)
