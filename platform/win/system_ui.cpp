@@ -7,13 +7,14 @@
 #include <QPainterPath>
 #include <cwchar>
 #include <map>
+#include <memory>
 
 namespace {
 
 // A 32 x 32 picture: a disc or a triangle with a sign on the button face.
-win::Bitmap* make_icon(int id)
+std::unique_ptr<win::Bitmap> make_icon(int id)
 {
-    auto* icon = new win::Bitmap;
+    auto icon = std::make_unique<win::Bitmap>();
     icon->image = QImage(32, 32, QImage::Format_RGB32);
     icon->image.fill(win::qcolor(GetSysColor(COLOR_BTNFACE)));
     QPainter p(&icon->image);
@@ -53,11 +54,12 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name)
     const auto id = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
     if (instance || id < 32512 || id > 32516)
         return nullptr;
-    static std::map<int, win::Bitmap*> icons;
-    win::Bitmap*& icon = icons[id];
+    // The system's own icons: made once, kept for the process.
+    static std::map<int, std::unique_ptr<win::Bitmap>> icons;
+    std::unique_ptr<win::Bitmap>& icon = icons[id];
     if (!icon)
         icon = make_icon(id);
-    return icon;
+    return icon.get();
 }
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
