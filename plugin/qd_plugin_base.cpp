@@ -5,6 +5,7 @@
 #include "plugin/localizer.h"
 #include "plugin/update_design.h"
 #include "plugin/window_layer.h"
+#include "qd/grids/standard_grid.h"
 #include "qd/library_texts.h"
 
 namespace vcl_qd {
@@ -43,6 +44,7 @@ void PluginBase::on_plugin_unload()
 
 void PluginBase::on_gui_colors_change()
 {
+    QD_standard_grid::touchMode = is_touch_mode(pluginId) != 0;
     if (g_updateDesign)
         g_updateDesign->Update();
     vcl::PluginBase::on_gui_colors_change();

@@ -6,6 +6,7 @@
 #include "plugin/host_api.h"
 #include "plugin/qd_window.h"
 #include "qd/custom_button.h"
+#include "qd/grids/standard_grid.h"
 #include "qd/panel.h"
 #include "qd/splitter.h"
 
@@ -171,6 +172,32 @@ void UpdateDesign::ApplySplitter(QD_splitter* splitter, std::uint8_t theme)
     splitter->SetColor(HostColor(1));
     splitter->setColorBorderHi(HostColor(0));
     splitter->setColorBorderLo(HostColor(5));
+}
+
+void UpdateDesign::ApplyGrid(QD_standard_grid* grid)
+{
+    static constexpr struct {
+        int gridColor;
+        int hostColor;
+    } colors[] = {
+        {QD_BORDER_HI, 4},           {QD_BORDER_LO, 5},           {QD_HEADER_BORDER_HI, 8},
+        {QD_HEADER_BORDER_LO, 9},    {QD_GRADIENT_HI, 11},        {QD_GRADIENT_LO, 12},
+        {QD_SEL_GRADIENT_HI, 16},    {QD_SEL_GRADIENT_MID, 17},   {QD_SEL_GRADIENT_LO, 18},
+        {QD_FOCUS_GRADIENT_HI, 13},  {QD_FOCUS_GRADIENT_MID, 14}, {QD_FOCUS_GRADIENT_LO, 15},
+        {QD_LINE_COLOR, 7},          {QD_BACKGROUND, 6},
+    };
+    if (!grid)
+        return;
+    if (QD_Colors* set = grid->Colors())
+        for (const auto& c : colors)
+            set->set_color(c.gridColor, HostColor(c.hostColor));
+    // Grids share one table unless given another, so this reaches them all.
+    if (TEXT_ELEM* elements = grid->TextElemTable()) {
+        elements[8].backColor = HostColor(1);
+        elements[9].backColor = static_cast<TColor>(0xFFFFFF);
+        elements[1].textColor = HostColor(10);
+    }
+    grid->UpdateFrame();
 }
 
 void UpdateDesign::DrawButtonNormal(UpdateDesign* design, QD_custom_button* button, TCanvas* canvas)

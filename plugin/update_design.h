@@ -15,6 +15,7 @@ class TWinControl;
 class QD_custom_button;
 class QD_Panel;
 class QD_splitter;
+class QD_standard_grid;
 
 namespace vcl_qd {
 
@@ -37,6 +38,10 @@ public:
     // The skin names of the theme: the look and feel's and the bar manager's.
     static const std::wstring& LookAndFeelSkinName(std::uint8_t theme);
     static const std::wstring& BarManagerSkinName(std::uint8_t theme);
+
+    // The grid's colour set and three of its text elements take host
+    // colours; then the grid redraws its frame.
+    void ApplyGrid(QD_standard_grid* grid);
 
     // The painters of the library's buttons, with a design object as their
     // data; a design object that no longer exists paints nothing.

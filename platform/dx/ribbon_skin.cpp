@@ -29,40 +29,40 @@ void TdxCustomRibbonSkin::fill(HDC dc, const TRect& r, COLORREF color)
     DeleteObject(brush);
 }
 
+void TdxCustomRibbonSkin::face(const char* operation, HDC dc, const TRect& r, int state)
+{
+    record(operation, r, state);
+    fill(dc, r, state_color(state));
+}
+
 void TdxCustomRibbonSkin::DrawSmallButton(HDC dc, const TRect& r, int state)
 {
-    record("SmallButton", r, state);
-    fill(dc, r, state_color(state));
+    face("SmallButton", dc, r, state);
 }
 
 void TdxCustomRibbonSkin::DrawLargeButton(HDC dc, const TRect& r, int state)
 {
-    record("LargeButton", r, state);
-    fill(dc, r, state_color(state));
+    face("LargeButton", dc, r, state);
 }
 
 void TdxCustomRibbonSkin::DrawSmallButtonDropButtonMainPart(HDC dc, const TRect& r, int state)
 {
-    record("SmallButtonDropButtonMainPart", r, state);
-    fill(dc, r, state_color(state));
+    face("SmallButtonDropButtonMainPart", dc, r, state);
 }
 
 void TdxCustomRibbonSkin::DrawSmallButtonDropButtonArrowPart(HDC dc, const TRect& r, int state)
 {
-    record("SmallButtonDropButtonArrowPart", r, state);
-    fill(dc, r, state_color(state));
+    face("SmallButtonDropButtonArrowPart", dc, r, state);
 }
 
 void TdxCustomRibbonSkin::DrawLargeButtonDropButtonMainPart(HDC dc, const TRect& r, int state)
 {
-    record("LargeButtonDropButtonMainPart", r, state);
-    fill(dc, r, state_color(state));
+    face("LargeButtonDropButtonMainPart", dc, r, state);
 }
 
 void TdxCustomRibbonSkin::DrawLargeButtonDropButtonArrowPart(HDC dc, const TRect& r, int state)
 {
-    record("LargeButtonDropButtonArrowPart", r, state);
-    fill(dc, r, state_color(state));
+    face("LargeButtonDropButtonArrowPart", dc, r, state);
 }
 
 void TdxCustomRibbonSkin::DrawSeparator(HDC dc, const TRect& r, bool horizontal)

@@ -52,6 +52,8 @@ protected:
 
 private:
     void record(const char* operation, const TRect& r, int state);
+    // Records the call and fills the rectangle in the state's colour.
+    void face(const char* operation, HDC dc, const TRect& r, int state);
     void fill(HDC dc, const TRect& r, COLORREF color);
     COLORREF state_color(int state) const;
 

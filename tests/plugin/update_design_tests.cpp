@@ -8,6 +8,7 @@
 #include "platform/dx/page_control.h"
 #include "platform/dx/ribbon.h"
 #include "qd/custom_button.h"
+#include "qd/grids/standard_grid.h"
 #include "qd/panel.h"
 #include "qd/splitter.h"
 
@@ -136,6 +137,39 @@ TEST_F(Design, HostColoursByTagOnFormsPanelsAndSplitters)
     design.Apply(&form);
     EXPECT_EQ(kept->ColorBorderHi(), 0x100) << "host colour 0 in theme 0";
     delete inner;
+}
+
+TEST_F(Design, GridColoursAndTextElementsFromTheHost)
+{
+    vcl_qd::UpdateDesign design(pluginId);
+    TForm form(nullptr);
+    auto* grid = new QD_standard_grid(&form);
+    grid->SetParent(&form);
+    TEXT_ELEM elements[10];
+    grid->SetTextElemTable(elements);
+    const TColor error = grid->Colors()->ErrorColor();
+    const TColor focused = grid->Colors()->FocusedBorder();
+
+    design.ApplyGrid(grid);
+    const QD_Colors& c = *grid->Colors();
+    EXPECT_EQ((std::vector<TColor>{c.BorderHi(), c.BorderLo(), c.HeaderBorderHi(), c.HeaderBorderLo(),
+                                   c.GradientHi(), c.GradientLo(), c.SelGradientHi(), c.SelGradientMid(),
+                                   c.SelGradientLo(), c.FocusGradientHi(), c.FocusGradientMid(),
+                                   c.FocusGradientLo(), c.LineColor(), c.Background()}),
+              (std::vector<TColor>{0x104, 0x105, 0x108, 0x109, 0x10B, 0x10C, 0x110, 0x111, 0x112, 0x10D, 0x10E,
+                                   0x10F, 0x107, 0x106}));
+    EXPECT_EQ(c.ErrorColor(), error);
+    EXPECT_EQ(c.FocusedBorder(), focused);
+    EXPECT_EQ(elements[8].backColor, 0x101);
+    EXPECT_EQ(elements[9].backColor, 0xFFFFFF);
+    EXPECT_EQ(elements[1].textColor, 0x10A);
+    EXPECT_EQ(elements[1].backColor, TEXT_ELEM().backColor) << "only the three named entries change";
+
+    // A grid without a text-element table gets its colours and nothing else.
+    grid->SetTextElemTable(nullptr);
+    host.gui.colors[4] = 0x444;
+    design.ApplyGrid(grid);
+    EXPECT_EQ(grid->Colors()->BorderHi(), 0x444);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/plugin/window_fixture.h"
 
 #include "platform/dx/units_loader.h"
+#include "qd/grids/standard_grid.h"
 #include "qd/library_texts.h"
 
 #include <gtest/gtest.h>
@@ -83,13 +84,14 @@ TEST_F(WindowLayer, ColourChangeRenewsTheSkinThenRecoloursTheWindows)
     EXPECT_EQ(vcl_qd::g_updateDesign->Skin()->Name(), "Blue");
     std::sort(log.begin(), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"a touch", "b touch"}));
-    EXPECT_EQ(host.log.Count("is_touch_mode"), 1u);
+    EXPECT_TRUE(QD_standard_grid::touchMode);
 
     log.clear();
     host.gui.touchMode = false;
     plugin.on_gui_colors_change();
     std::sort(log.begin(), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"a mouse", "b mouse"}));
+    EXPECT_FALSE(QD_standard_grid::touchMode);
     plugin.on_plugin_unload();  // while the log still exists
 }
 
