@@ -28,6 +28,15 @@ void qd_draw_edit_border(HDC dc, RECT& rect, TColor color)
     InflateRect(&rect, -1, -1);
 }
 
+void qd_repaint_edit_border(TWinControl* control, WPARAM paint_dc, TColor color)
+{
+    HDC dc = paint_dc ? reinterpret_cast<HDC>(paint_dc) : GetDC(control->Handle());
+    RECT r = control->ClientRect();
+    qd_draw_edit_border(dc, r, color);
+    if (!paint_dc)
+        ReleaseDC(control->Handle(), dc);
+}
+
 void qd_erase_outside(HDC dc, const RECT& client, const RECT& format, TColor color)
 {
     fill_device_rect(dc, client.left, format.bottom, client.right, client.bottom, color);

@@ -29,6 +29,10 @@ void qd_apply_edit_colors(TControl* control, const QD_edit_colors& colors, bool 
 // The four one-pixel lines along the rectangle, then the rectangle shrunk by one.
 void qd_draw_edit_border(HDC dc, RECT& rect, TColor color);
 
+// The border once more over the control after the platform painted it, on
+// the painting DC when the message carries one, else on the window's own.
+void qd_repaint_edit_border(TWinControl* control, WPARAM paint_dc, TColor color);
+
 // Fills what lies outside the formatting rectangle (below, above, right, left).
 void qd_erase_outside(HDC dc, const RECT& client, const RECT& format, TColor color);
 

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/forms.h"
 #include "qd/size_form.h"
+#include "qd/multi_edit.h"
 #include "qd/standard_edit.h"
 
 bool qd_insert_key_hook(bool insert_mode, WORD& key, TShiftState shift)
@@ -29,5 +30,7 @@ void qd_set_insert_mode_all(TWinControl* control, bool insert_mode)
             qd_set_insert_mode_all(windowed, insert_mode);
         if (auto* edit = dynamic_cast<QD_standard_edit*>(child))
             edit->set_insert_mode(insert_mode);
+        else if (auto* memo = dynamic_cast<QD_multi_edit*>(child))
+            memo->set_insert_mode(insert_mode);
     }
 }

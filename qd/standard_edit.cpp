@@ -195,13 +195,8 @@ void QD_standard_edit::WndProc(TMessage& m)
         break;
     case WM_PAINT:
         TCustomEdit::WndProc(m);
-        if (own_border()) {
-            HDC dc = m.WParam ? reinterpret_cast<HDC>(m.WParam) : GetDC(Handle());
-            RECT r = ClientRect();
-            draw_border(dc, r);
-            if (!m.WParam)
-                ReleaseDC(Handle(), dc);
-        }
+        if (own_border())
+            qd_repaint_edit_border(this, m.WParam, colors_.value[Focused() ? QD_COLOR_ACTV_BORDER : QD_COLOR_NORM_BORDER]);
         return;
     case WM_CONTEXTMENU:
         if (default_popup_) {
