@@ -16,6 +16,9 @@ COLORREF TdxCustomRibbonSkin::state_color(int state) const
 
 void TdxCustomRibbonSkin::record(const char* operation, const TRect& r, int state)
 {
+    // A skin paints for the whole session: the log keeps the recent calls.
+    if (calls_.size() >= MaxCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + MaxCalls / 2);
     calls_.push_back({operation, r, state});
 }
 

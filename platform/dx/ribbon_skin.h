@@ -41,7 +41,10 @@ public:
     // A down arrow filling the rectangle.
     void DrawDropDownArrow(HDC dc, const TRect& r, int state);
 
+    // The calls made since the log was cleared; past MaxCalls the older
+    // half is dropped.
     const std::vector<TdxSkinCall>& Calls() const { return calls_; }
+    static constexpr std::size_t MaxCalls = 4096;
     void ClearCalls() { calls_.clear(); }
     // The calls, one line each: "SmallButton (0,0,40,22) 2".
     std::string CallsText() const;

@@ -7,6 +7,7 @@
 #include "tests/plugin/window_fixture.h"
 
 #include "platform/dx/units_loader.h"
+#include "platform/vcl/stdctrls.h"
 #include "qd/grids/standard_grid.h"
 #include "qd/library_texts.h"
 
@@ -104,6 +105,38 @@ TEST_F(WindowLayer, QdWindowsFollowTheDesignOnColourChanges)
     plugin.OpenWindows().insert(window);
     plugin.on_gui_colors_change();
     EXPECT_EQ(window->Color(), 0x102) << "ApplyGuiColor of a design window applies the design";
+}
+
+TEST_F(WindowLayer, DesignWindowsTranslateThroughTheLocaliserFirst)
+{
+    Texts("one=One\ntwo=Two\n");
+    vcl_qd::PluginBase& plugin = LoadedBase();
+    for (bool dialog : {false, true}) {
+        std::unique_ptr<vcl::Window> window;
+        if (dialog)
+            window.reset(NewObject<vcl_qd::Dialog>(&plugin, nullptr));
+        else
+            window.reset(NewObject<vcl_qd::Window>(&plugin));
+        auto* combo = new TComboBox(window.get());
+        combo->SetParent(window.get());
+        combo->Items()->Add(L"one");
+        combo->SetHint(L"two");
+        host.log.Clear();
+        window->LocalizeAll();
+        EXPECT_EQ(combo->Items()->Strings(0), L"One") << dialog;
+        EXPECT_EQ(combo->Hint(), L"Two") << dialog;
+        // A dialog sends its own caption first, even an empty one.
+        EXPECT_EQ(KeysAsked(), dialog ? (std::vector<std::string>{"", "one", "two"})
+                                      : (std::vector<std::string>{"one", "two"}));
+    }
+    plugin.on_plugin_unload();
+    host.log.Clear();
+    vcl_qd::Window window(&plugin);
+    auto* combo = new TComboBox(&window);
+    combo->SetParent(&window);
+    combo->Items()->Add(L"one");
+    window.LocalizeAll();
+    EXPECT_EQ(combo->Items()->Strings(0), L"one") << "without a localiser the items stay";
 }
 
 } // namespace

@@ -64,6 +64,15 @@ TEST(RibbonSkin, DrawingWithoutDeviceContextIsOnlyRecorded)
     EXPECT_EQ(skin.CallsText(), "LargeButton (0,0,5,5) 7\n");
 }
 
+TEST(RibbonSkin, LogKeepsTheRecentCallsOfALongSession)
+{
+    TdxBlueRibbonSkin skin;
+    for (std::size_t i = 0; i <= TdxCustomRibbonSkin::MaxCalls; ++i)
+        skin.DrawSmallButton(nullptr, TRect(0, 0, 1, 1), static_cast<int>(i % 8));
+    EXPECT_LE(skin.Calls().size(), TdxCustomRibbonSkin::MaxCalls);
+    EXPECT_EQ(skin.Calls().back().state, static_cast<int>(TdxCustomRibbonSkin::MaxCalls % 8)) << "the last call is kept";
+}
+
 TEST(PageControl, ShowsOnlyTheActivePageAndFollowsRemovals)
 {
     ui_test::ensure_application();
