@@ -2,6 +2,7 @@
 
 #include "platform/vcl/forms.h"
 #include "qd/size_form.h"
+#include "qd/combo.h"
 #include "qd/multi_edit.h"
 #include "qd/standard_edit.h"
 
@@ -32,5 +33,7 @@ void qd_set_insert_mode_all(TWinControl* control, bool insert_mode)
             edit->set_insert_mode(insert_mode);
         else if (auto* memo = dynamic_cast<QD_multi_edit*>(child))
             memo->set_insert_mode(insert_mode);
+        else if (auto* combo = dynamic_cast<QD_combo*>(child))
+            combo->set_insert_mode(insert_mode);
     }
 }
