@@ -30,6 +30,12 @@ TcxTabSheet::TcxTabSheet(TComponent* owner) : TWinControl(owner)
     SetAlign(alClient);
 }
 
+TcxTabSheet::~TcxTabSheet()
+{
+    if (page_control_)
+        page_control_->remove_page(this);
+}
+
 void TcxTabSheet::SetPageControl(TcxPageControl* control)
 {
     if (control == page_control_)
@@ -45,6 +51,12 @@ void TcxTabSheet::SetPageControl(TcxPageControl* control)
 TcxPageControl::TcxPageControl(TComponent* owner) : TCustomControl(owner)
 {
     SetBounds(0, 0, 289, 193);
+}
+
+TcxPageControl::~TcxPageControl()
+{
+    for (TcxTabSheet* page : pages_)
+        page->page_control_ = nullptr;
 }
 
 void TcxPageControl::insert_page(TcxTabSheet* page)

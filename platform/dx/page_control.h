@@ -14,11 +14,14 @@ class TcxPageControl;
 class TcxTabSheet : public TWinControl {
 public:
     explicit TcxTabSheet(TComponent* owner);
+    // Leaves its page control.
+    ~TcxTabSheet() override;
     TcxPageControl* PageControl() const { return page_control_; }
     // Moves the sheet into a page control (none: out of it).
     void SetPageControl(TcxPageControl* control);
 
 private:
+    friend class TcxPageControl;
     TcxPageControl* page_control_ = nullptr;
 };
 
@@ -26,6 +29,8 @@ private:
 class TcxPageControl : public TCustomControl {
 public:
     explicit TcxPageControl(TComponent* owner);
+    // Its sheets stay, without a page control.
+    ~TcxPageControl() override;
 
     int PageCount() const { return static_cast<int>(pages_.size()); }
     TcxTabSheet* Pages(int index) const { return pages_.at(index); }

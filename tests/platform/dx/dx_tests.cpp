@@ -101,6 +101,16 @@ TEST(PageControl, ShowsOnlyTheActivePageAndFollowsRemovals)
     EXPECT_EQ(pages->PageCount(), 1);
     EXPECT_EQ(pages->ActivePage(), first) << "removing the active page activates the first one left";
     delete second;
+
+    // Deleting a sheet takes it out of its page control, and deleting the
+    // page control leaves its sheets without one.
+    auto* third = new TcxTabSheet(&form);
+    third->SetPageControl(pages);
+    delete first;
+    EXPECT_EQ(pages->PageCount(), 1);
+    EXPECT_EQ(pages->ActivePage(), third);
+    delete pages;
+    EXPECT_EQ(third->PageControl(), nullptr);
 }
 
 TEST(TabControl, TabIndexStaysWithinTheTabs)
