@@ -34,6 +34,9 @@ public:
     Predicate(const Predicate&) = delete;
     Predicate& operator=(const Predicate&) = delete;
 
+    // The common part: negation, activity and colour.
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
     // The element name of the rule's kind.
     std::wstring ElementName() const override;
     bool HasContent() const override { return true; }
@@ -58,6 +61,10 @@ public:
 class PredicateWithValue : public Predicate {
 public:
     PredicateWithValue() = default;
+
+    // The operation and the value, after the common part.
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
 
     // Whether the value is compared with object data as text only.
     virtual bool IsTextual() const { return true; }
@@ -140,6 +147,8 @@ class SimpleProperty : public ValuePredicate<pkSimpleProperty, opEqual> {
 public:
     bool IsTextual() const override { return false; }
     bool Test(std::uint64_t id) const override;
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
 
     std::wstring Name;
 };
@@ -148,6 +157,8 @@ public:
 class Property : public Predicate {
 public:
     int Kind() const override { return pkProperty; }
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
     bool IsActive(bool ownOnly) const override;
     bool Test(std::uint64_t id) const override;
 
@@ -161,6 +172,8 @@ public:
 class Classification : public Predicate {
 public:
     int Kind() const override { return pkClassification; }
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
     bool IsActive(bool ownOnly) const override;
     bool Test(std::uint64_t id) const override;
 
@@ -183,6 +196,10 @@ class Bool : public Multi {
 public:
     explicit Bool(bool isAnd = true) : IsAnd(isAnd) {}
     int Kind() const override { return IsAnd ? pkAnd : pkOr; }
+    // The children replace the current ones, their element names giving
+    // their kinds; then "Type": "And" or "Or".
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
     bool Test(std::uint64_t id) const override;
     // Whether every active child passes; true without active children.
     bool TestAll(std::uint64_t id) const;
@@ -210,6 +227,9 @@ public:
 class List : public Predicate {
 public:
     int Kind() const override { return pkList; }
+    // One "Id" child per id.
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
     bool Test(std::uint64_t id) const override;
 
     std::unordered_set<std::uint64_t> Ids;

@@ -16,6 +16,8 @@ struct Color : xml::Interface {
     // The colour also applies to the object's descendants in the model tree.
     bool WithChildren = true;
 
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
     std::wstring ElementName() const override { return L"Color"; }
     bool HasContent() const override { return Color != NoColor || !WithChildren; }
 };
@@ -26,6 +28,8 @@ struct Point : xml::Interface {
     double Value = NoValue;
     std::wstring Text;
 
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
     std::wstring ElementName() const override { return L"Point"; }
     bool HasContent() const override { return Color != NoColor || Value != NoValue || !Text.empty(); }
 };

@@ -25,6 +25,8 @@ struct Gradient : xml::Interface {
     // Point text to point position (ordinal, case-sensitive); valid after RebuildIndex.
     std::map<std::wstring, std::size_t> TextIndex;
 
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
     std::wstring ElementName() const override { return L"Gradient"; }
     bool HasContent() const override { return !Points.empty(); }
 

@@ -17,7 +17,9 @@ public:
     // rule and list, a new GUID and the current time.
     Selector() = default;
 
-    // One element name for both bases.
+    // One XML form for both bases.
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
     std::wstring ElementName() const override { return Predicate::ElementName(); }
     bool HasContent() const override { return true; }
 

@@ -31,6 +31,8 @@ public:
     std::string OriginalName;  // the unit the host gives the values
     double TagMultiplier = 1.0;
 
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
     std::wstring ElementName() const override { return L"Unit"; }
     bool HasContent() const override { return !Name.empty() || !OriginalName.empty() || TagMultiplier != 1.0; }
     std::wstring DisplayName() const;
@@ -51,6 +53,10 @@ public:
     std::int32_t Width = 0;  // preview pixels; not stored in the XML form
     std::int32_t Index = 0;  // zero-based layer of the layer columns
     predicate::Gradient Gradient;
+
+    // The content of one "Column" element; Width is not part of it.
+    void Load(IXMLNode node);
+    void Save(IXMLNode node) const;
 
     std::wstring Title() const;
     // "∑ " and the title when the column is summed.
@@ -75,6 +81,11 @@ public:
 
     std::vector<Column*> Items;
 
+    // The content of "Columns": one "Column" child per column; a load
+    // replaces the columns.
+    void Load(IXMLNode node);
+    void Save(IXMLNode node) const;
+
     void Clear();
     Column* Add(Column* column);
     std::size_t Count() const { return Items.size(); }
@@ -82,6 +93,9 @@ public:
     bool HasColors() const;
     bool HasColumnOfType(std::int32_t type) const;
 };
+
+// The text of an element's attribute, or the fallback when it has none.
+std::wstring ReadAttribute(const IXMLNode& element, const std::wstring& name, const std::wstring& fallback);
 
 // One entry of the property chooser.
 struct Property {

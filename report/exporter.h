@@ -65,6 +65,10 @@ public:
     Exporter& operator=(const Exporter&) = delete;
     ~Exporter();
 
+    // The options, identity, selector and columns; a load sets every option
+    // (absent ones to their defaults) and marks the definition for a rebuild.
+    void Load(IXMLNode node) override;
+    void Save(IXMLNode node) const override;
     std::wstring ElementName() const override { return L"Exporter"; }
     std::unique_ptr<library::Object> NewInstance() const override { return std::make_unique<Exporter>(); }
 

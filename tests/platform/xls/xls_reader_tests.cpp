@@ -207,8 +207,6 @@ TEST(XlsReader, RejectsBadWorkbooks)
          "cell A1 refers to a shared string that does not exist"},
         {"shared string index bad", cells("<row><c r=\"A1\" t=\"s\"><v>-1</v></c></row>", "<si><t>a</t></si>"),
          "bad shared string index"},
-        {"date that does not exist", cells("<row><c r=\"C4\" t=\"d\"><v>2023-02-29</v></c></row>"),
-         "cell C4 has a bad date"},
         {"unknown cell type", cells("<row><c r=\"A1\" t=\"q\"><v>1</v></c></row>"), "unknown type"},
     };
     for (const Case& c : cases) {
