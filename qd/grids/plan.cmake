@@ -1,6 +1,7 @@
 # The schedule plan control: data model, calendar rules and labels, drawing.
 add_library(qd_plan STATIC
   ${LUMORA_FRAGMENT_DIR}/plan.cpp
-  ${LUMORA_FRAGMENT_DIR}/plan_calendar.cpp)
+  ${LUMORA_FRAGMENT_DIR}/plan_calendar.cpp
+  ${LUMORA_FRAGMENT_DIR}/plan_paint.cpp)
 target_link_libraries(qd_plan PUBLIC qd_drawing vcl_ui vcl_grid_model)
 lumora_plugin_part(qd_plan)

@@ -467,6 +467,8 @@ void TColumns::Update(TCollectionItem*)
 TPlan::TPlan(TComponent* owner)
     : TCustomControl(owner), Days(this), Rows(this), Links(this)
 {
+    // The shared pens of the tree lines and links live while any plan does.
+    qd_drawing_init();
     SetControlStyle(ControlStyle() | csOpaque | csFramed | csCaptureMouse | csDoubleClicks);
     SetParentColor(false);
     SetColor(clWhite);
@@ -485,6 +487,7 @@ TPlan::~TPlan()
     Links.Clear();
     Rows.Clear();
     columns_.reset();
+    qd_drawing_fini();
 }
 
 void TPlan::colors_changed(TObject*)

@@ -251,6 +251,20 @@ public:
     std::vector<TDateLabel> Items;
 };
 
+// Clips a device context to a rectangle for its lifetime.
+class TClipRect {
+public:
+    TClipRect(HDC dc, const TRect& rect);
+    ~TClipRect();
+    TClipRect(const TClipRect&) = delete;
+    TClipRect& operator=(const TClipRect&) = delete;
+    void Reset(const TRect& rect);
+
+private:
+    HDC dc_;
+    HRGN region_ = nullptr;
+};
+
 class TColumns;
 
 // One grid column.
@@ -428,6 +442,8 @@ public:
 
 protected:
     void Resize() override;
+    void Paint() override;
+    void WndProc(TMessage& message) override;
 
 
 private:
