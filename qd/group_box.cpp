@@ -80,6 +80,26 @@ void QD_GroupBox::WndProc(TMessage& m)
     TGroupBox::WndProc(m);
 }
 
+// Item groups ------------------------------------------------------------------
+
+QD_item_group::QD_item_group(TComponent* owner) : QD_GroupBox(owner)
+{
+    SetControlStyle(ControlStyle() & ~csAcceptsControls);
+}
+
+void QD_item_group::WndProc(TMessage& m)
+{
+    QD_GroupBox::WndProc(m);
+    if (m.Msg == CM_FONTCHANGED)
+        fontChangedHandler();
+}
+
+void QD_item_group::Resize()
+{
+    QD_GroupBox::Resize();
+    layout();
+}
+
 // Check group ------------------------------------------------------------------
 
 CheckBoxItem::~CheckBoxItem() = default;
@@ -134,21 +154,9 @@ void CheckBoxItem::Assign(TPersistent* source)
     TCollectionItem::Assign(source);
 }
 
-CheckBoxCollection::CheckBoxCollection(QD_check_group* group)
-    : TCollection(CollectionItemClass<CheckBoxItem>()), group_(group)
-{
-}
-
-void CheckBoxCollection::Update(TCollectionItem*)
-{
-    if (group_)
-        group_->layout();
-}
-
 QD_check_group::QD_check_group(TComponent* owner)
-    : QD_GroupBox(owner), boxes_(std::make_unique<CheckBoxCollection>(this))
+    : QD_item_group(owner), boxes_(std::make_unique<CheckBoxCollection>(this))
 {
-    SetControlStyle(ControlStyle() & ~csAcceptsControls);
 }
 
 QD_check_group::~QD_check_group() { boxes_.reset(); }
@@ -225,19 +233,6 @@ void QD_check_group::fontChangedHandler()
     }
 }
 
-void QD_check_group::WndProc(TMessage& m)
-{
-    QD_GroupBox::WndProc(m);
-    if (m.Msg == CM_FONTCHANGED)
-        fontChangedHandler();
-}
-
-void QD_check_group::Resize()
-{
-    QD_GroupBox::Resize();
-    layout();
-}
-
 // Label group ------------------------------------------------------------------
 
 LabelItem::~LabelItem() = default;
@@ -286,21 +281,9 @@ void LabelItem::Assign(TPersistent* source)
     TCollectionItem::Assign(source);
 }
 
-LabelCollection::LabelCollection(QD_label_group* group)
-    : TCollection(CollectionItemClass<LabelItem>()), group_(group)
-{
-}
-
-void LabelCollection::Update(TCollectionItem*)
-{
-    if (group_)
-        group_->layout();
-}
-
 QD_label_group::QD_label_group(TComponent* owner)
-    : QD_GroupBox(owner), labels_(std::make_unique<LabelCollection>(this))
+    : QD_item_group(owner), labels_(std::make_unique<LabelCollection>(this))
 {
-    SetControlStyle(ControlStyle() & ~csAcceptsControls);
 }
 
 QD_label_group::~QD_label_group() { labels_.reset(); }
@@ -380,18 +363,5 @@ void QD_label_group::fontChangedHandler()
 {
     Canvas()->Font()->Assign(*Font());
     row_height_ = Canvas()->TextHeight(L"Wy") + 4;
-    layout();
-}
-
-void QD_label_group::WndProc(TMessage& m)
-{
-    QD_GroupBox::WndProc(m);
-    if (m.Msg == CM_FONTCHANGED)
-        fontChangedHandler();
-}
-
-void QD_label_group::Resize()
-{
-    QD_GroupBox::Resize();
     layout();
 }

@@ -39,6 +39,43 @@ private:
     bool show_border_ = true;
 };
 
+// A group box that lays out items of a collection itself: again on every
+// size change, collection update and (through the row height) font change.
+class QD_item_group : public QD_GroupBox {
+public:
+    explicit QD_item_group(TComponent* owner);
+    virtual void layout() = 0;
+    int row_height() const { return row_height_; }
+
+protected:
+    void WndProc(TMessage& message) override;
+    void Resize() override;
+    virtual void fontChangedHandler() = 0;
+
+    int row_height_ = 0; // 0 until the font first changes
+    bool laying_out_ = false;
+};
+
+// The items of one item group; every update lays the group out.
+template <class ItemType>
+class QD_item_collection : public TCollection {
+public:
+    explicit QD_item_collection(QD_item_group* group) : TCollection(CollectionItemClass<ItemType>()), group_(group) {}
+    ItemType* Item(int index) const { return static_cast<ItemType*>(Items(index)); }
+    int visible_count = 0;
+    int needed_height = 0;
+
+protected:
+    void Update(TCollectionItem*) override
+    {
+        if (group_)
+            group_->layout();
+    }
+
+private:
+    QD_item_group* group_;
+};
+
 class QD_check_group;
 class QD_label_group;
 
@@ -67,23 +104,14 @@ private:
     std::unique_ptr<TCheckBox> box_;
 };
 
-class CheckBoxCollection : public TCollection {
+class CheckBoxCollection : public QD_item_collection<CheckBoxItem> {
 public:
-    explicit CheckBoxCollection(QD_check_group* group);
-    CheckBoxItem* Item(int index) const { return static_cast<CheckBoxItem*>(Items(index)); }
+    using QD_item_collection<CheckBoxItem>::QD_item_collection;
     int column_count = 1;
     int row_count = 0;
-    int visible_count = 0;
-    int needed_height = 0;
-
-protected:
-    void Update(TCollectionItem* item) override;
-
-private:
-    QD_check_group* group_;
 };
 
-class QD_check_group : public QD_GroupBox {
+class QD_check_group : public QD_item_group {
 public:
     using TCheckBoxClickEvent = std::function<void(TObject* sender, CheckBoxItem* item)>;
     explicit QD_check_group(TComponent* owner);
@@ -95,20 +123,15 @@ public:
     void setChecked(int index, bool checked);
     int getColumnCount() const { return boxes_->column_count; }
     void setColumnCount(int count);
-    int row_height() const { return row_height_; }
     TCheckBoxClickEvent OnCheckBoxClick;
 
-    void layout();
+    void layout() override;
 
 protected:
-    void WndProc(TMessage& message) override;
-    void Resize() override;
+    void fontChangedHandler() override;
 
 private:
-    void fontChangedHandler();
     std::unique_ptr<CheckBoxCollection> boxes_;
-    int row_height_ = 0;
-    bool laying_out_ = false;
 };
 
 class LabelItem : public TCollectionItem {
@@ -135,22 +158,13 @@ private:
     std::unique_ptr<TLabel> text_label_;
 };
 
-class LabelCollection : public TCollection {
+class LabelCollection : public QD_item_collection<LabelItem> {
 public:
-    explicit LabelCollection(QD_label_group* group);
-    LabelItem* Item(int index) const { return static_cast<LabelItem*>(Items(index)); }
-    int visible_count = 0;
+    using QD_item_collection<LabelItem>::QD_item_collection;
     int title_width = 0;
-    int needed_height = 0;
-
-protected:
-    void Update(TCollectionItem* item) override;
-
-private:
-    QD_label_group* group_;
 };
 
-class QD_label_group : public QD_GroupBox {
+class QD_label_group : public QD_item_group {
 public:
     explicit QD_label_group(TComponent* owner);
     ~QD_label_group() override;
@@ -159,18 +173,13 @@ public:
     void setLabels(LabelCollection* labels);
     int MaxTitleWidth() const { return max_title_width_; }
     void setMaxTitleWidth(int width);
-    int row_height() const { return row_height_; }
 
-    void layout();
+    void layout() override;
 
 protected:
-    void WndProc(TMessage& message) override;
-    void Resize() override;
+    void fontChangedHandler() override;
 
 private:
-    void fontChangedHandler();
     std::unique_ptr<LabelCollection> labels_;
     int max_title_width_ = 120;
-    int row_height_ = 0;
-    bool laying_out_ = false;
 };

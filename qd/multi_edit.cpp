@@ -12,20 +12,6 @@ bool is_line_break(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
 } // namespace
 
-QD_multi_edit::QD_multi_edit(TComponent* owner) : TCustomMemo(owner)
-{
-    SetCtl3D(false);
-    button_ = new QD_edit_button(this);
-    button_->SetWidth(18);
-    button_->SetVisible(false);
-}
-
-QD_multi_edit::~QD_multi_edit()
-{
-    delete button_;
-    button_ = nullptr;
-}
-
 std::wstring QD_multi_edit::GetText() const
 {
     std::wstring text = TCustomMemo::GetText();
@@ -57,14 +43,6 @@ void QD_multi_edit::flush_return(std::wstring& text)
         text.pop_back();
 }
 
-bool QD_multi_edit::get_show_button() const { return button_->Visible(); }
-
-void QD_multi_edit::set_show_button(bool show)
-{
-    button_->SetVisible(show);
-    SetEditRect();
-}
-
 void QD_multi_edit::set_flush_ret(bool value)
 {
     flush_returns_ = value;
@@ -72,39 +50,17 @@ void QD_multi_edit::set_flush_ret(bool value)
         SetText(TCustomMemo::GetText());
 }
 
-void QD_multi_edit::set_color(int index, TColor value)
-{
-    if (index < 0 || index >= QD_EDIT_COLOR_COUNT)
-        return;
-    colors_.value[index] = value;
-    Update();
-}
-
-void QD_multi_edit::select_next() { qd_select_next(this); }
-
-void QD_multi_edit::draw_border(HDC dc, RECT& rect)
-{
-    qd_draw_edit_border(dc, rect, colors_.value[Focused() ? QD_COLOR_ACTV_BORDER : QD_COLOR_NORM_BORDER]);
-}
-
-void QD_multi_edit::Update()
-{
-    qd_apply_edit_colors(this, colors_, Focused(), false);
-    TCustomMemo::Update();
-    if (HandleAllocated())
-        Perform(WM_NCPAINT, 0, 0);
-}
-
 void QD_multi_edit::SetEditRect()
 {
-    if (!button_ || !HandleAllocated())
+    QD_edit_button* button = Button();
+    if (!button || !HandleAllocated())
         return;
     TRect c = ClientRect();
     int h = Height();
-    int w = button_->Width();
+    int w = button->Width();
     bool bare = BorderStyle() == bsNone;
     RECT format{bare ? 4 : 0, bare ? 2 : 0, c.Width() - 2, c.Height() + 1};
-    if (button_->Visible())
+    if (button->Visible())
         format.right -= w;
     if (!Ctl3D()) {
         format.left += 2;
@@ -112,35 +68,21 @@ void QD_multi_edit::SetEditRect()
     }
     Perform(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&format));
     if (ComponentState() & csDesigning) {
-        button_->SetBounds(-w, -button_->Height(), w, button_->Height());
+        button->SetBounds(-w, -button->Height(), w, button->Height());
         return;
     }
-    if (!button_->Visible())
+    if (!button->Visible())
         return;
     if (Ctl3D())
-        button_->SetBounds(c.Right - w, 0, w, bare ? h : h - 4);
+        button->SetBounds(c.Right - w, 0, w, bare ? h : h - 4);
     else
-        button_->SetBounds(c.Right - w + 1, 1, w, h - 2);
-}
-
-void QD_multi_edit::CreateWnd()
-{
-    TCustomMemo::CreateWnd();
-    SetEditRect();
+        button->SetBounds(c.Right - w + 1, 1, w, h - 2);
 }
 
 void QD_multi_edit::DoEnter()
 {
     entered_ = true;
-    Update();
-    aborted_ = false;
-    Change();
-    if (AutoSelect())
-        SelectAll();
-    TCustomMemo::DoEnter();
-    if (save_on_enter_)
-        save_contents();
-    save_on_enter_ = false;
+    entered([this] { TCustomMemo::DoEnter(); }, [this] { Change(); });
 }
 
 void QD_multi_edit::DoExit()
@@ -164,18 +106,12 @@ void QD_multi_edit::DoExit()
 
 void QD_multi_edit::KeyDown(WORD& key, TShiftState shift)
 {
-    if (qd_insert_key_hook(insert_mode_, key, shift))
+    if (key_down_start(key, shift))
         return;
     const bool ctrl = shift.Contains(ssCtrl);
-    if (key == 'A' && ctrl && !shift.Contains(ssShift) && !shift.Contains(ssAlt))
-        Perform(EM_SETSEL, 0, -1);
     TCustomMemo::KeyDown(key, shift);
     switch (key) {
-    case VK_ESCAPE:
-        return_contents();
-        SelectAll();
-        aborted_ = true;
-        break;
+    case VK_ESCAPE: escape(); break;
     case VK_UP:
     case VK_DOWN:
         // Leaving by the arrows is a step of an in-cell editor; on a form the
@@ -185,12 +121,7 @@ void QD_multi_edit::KeyDown(WORD& key, TShiftState shift)
         if (!WantReturns() && !ctrl)
             select_next();
         return;
-    case VK_F4:
-        if (button_->Visible() && button_->OnClick) {
-            key = 0;
-            button_->OnClick(button_);
-        }
-        break;
+    case VK_F4: click_button_on_f4(key); break;
     default: break;
     }
 }
@@ -199,16 +130,7 @@ void QD_multi_edit::KeyPress(wchar_t& key)
 {
     if (!WantReturns() && key == L'\n' && !qd_is_ctrl_down())
         key = 0;
-    if (!insert_mode_ && key != 0 && !qd_is_control_char(key)) {
-        overwrite_ = getText();
-        int caret = SelStart();
-        if (qd_overwrite_text(overwrite_, caret, SelLength(), key)) {
-            setText(overwrite_);
-            SetSelStart(caret + 1);
-            SetSelLength(0);
-            key = 0;
-        }
-    }
+    overwrite_typing(key);
     TCustomMemo::KeyPress(key);
     if (key == 27) {
         return_contents();
@@ -244,31 +166,11 @@ void QD_multi_edit::erase_background(TMessage& m)
 
 void QD_multi_edit::WndProc(TMessage& m)
 {
-    switch (m.Msg) {
-    case WM_GETDLGCODE:
+    if (m.Msg == WM_GETDLGCODE) {
         TCustomMemo::WndProc(m);
         if (!WantReturns())
             m.Result |= DLGC_WANTALLKEYS;
         return;
-    case WM_ERASEBKGND:
-        erase_background(m);
-        if (sizing_active)
-            return;
-        break;
-    case WM_PAINT:
-        TCustomMemo::WndProc(m);
-        if (own_border())
-            qd_repaint_edit_border(this, m.WParam, colors_.value[Focused() ? QD_COLOR_ACTV_BORDER : QD_COLOR_NORM_BORDER]);
-        return;
-    case WM_CONTEXTMENU:
-        if (default_popup_) {
-            DefaultHandler(m);
-            return;
-        }
-        break;
-    default: break;
     }
-    TCustomMemo::WndProc(m);
-    if (m.Msg == WM_SIZE || m.Msg == WM_SETFOCUS)
-        SetEditRect();
+    QD_library_edit<TCustomMemo>::WndProc(m);
 }
