@@ -484,6 +484,8 @@ TPlan::TPlan(TComponent* owner)
 
 TPlan::~TPlan()
 {
+    if (!ColumnSetName.empty())
+        columns_->SaveToRegistry(ColumnSetName);
     Links.Clear();
     Rows.Clear();
     columns_.reset();

@@ -317,6 +317,8 @@ public:
     TColumn* AddColumn() { return static_cast<TColumn*>(Add()); }
     TColumn* FirstVisible(bool all) const;
     TColumn* LastVisible(bool all) const;
+    // Writes the column layout as the binary registry value of that name.
+    void SaveToRegistry(const std::wstring& value_name);
 
 protected:
     void Update(TCollectionItem* item) override;

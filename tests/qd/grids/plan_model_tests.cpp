@@ -1,11 +1,15 @@
 #include "qd/grids/plan.h"
 
 #include "platform/vcl/grid_model.h"
+#include "platform/vcl/registry.h"
 #include "tests/support/ui_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <unistd.h>
 #include <memory>
 #include <sstream>
 
@@ -348,6 +352,61 @@ TEST_F(PlanModel, ScrollingClampsToTheRange)
     EXPECT_EQ(plan->Days.Start, -10);
     plan->Days.Scroll(SB_TOP, 0);
     EXPECT_EQ(plan->Days.First, -10);
+}
+
+}  // namespace
+
+namespace {
+
+// A plan in its own configuration folder; the columns A, B, C (IDs 0, 1, 2)
+// are reordered to C, A, B and B is hidden.
+class PlanColumnStore : public PlanModel {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() / ("lumora_plan_columns_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        PlanModel::SetUp();
+        plan->Columns()->AddColumn()->SetWidth(30);
+        plan->Columns()->Item(2)->SetIndex(0);
+        plan->Columns()->Item(2)->SetVisible(false);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::vector<std::int32_t> stored(const std::wstring& name)
+    {
+        TRegistry registry;
+        EXPECT_TRUE(registry.OpenKey(L"Software\\Quendal\\Common", false));
+        int size = registry.GetDataSize(name);
+        std::vector<unsigned char> bytes(std::max(size, 0));
+        registry.ReadBinaryData(name, bytes.data(), size);
+        std::vector<std::int32_t> values;
+        for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
+            values.push_back(static_cast<std::int32_t>(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
+                                                       static_cast<std::uint32_t>(bytes[i + 3]) << 24));
+        return values;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(PlanColumnStore, DestroyedPlanWritesOneRecordPerColumnInIdOrder)
+{
+    plan->ColumnSetName = L"Plan columns";
+    delete plan;
+    plan = nullptr;
+    // (place, width, visible) for A, B, C.
+    EXPECT_EQ(stored(L"Plan columns"), (std::vector<std::int32_t>{1, 100, 1, 2, 60, 0, 0, 30, 1}));
+}
+
+TEST_F(PlanColumnStore, MissingIdWritesNothing)
+{
+    plan->Columns()->Delete(0);  // C: IDs 0 and 1 remain for two columns, ID 2 is gone
+    plan->Columns()->Delete(0);  // A: ID 0 is gone now
+    plan->Columns()->SaveToRegistry(L"Broken");
+    TRegistry registry;
+    EXPECT_FALSE(registry.OpenKey(L"Software\\Quendal\\Common", false) && registry.ValueExists(L"Broken"));
 }
 
 }  // namespace
