@@ -3,6 +3,7 @@
 #include "platform/vcl/grid_model.h"
 #include "platform/vcl/imglist.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/timer.h"
 #include "platform/win/window.h"
 #include "qd/drawing.h"
 #include "qd/grids/plan_calendar.h"

@@ -21,6 +21,7 @@
 
 class TPopupMenu;
 class TCustomImageList;
+class TTimer;
 
 namespace QD {
 
@@ -341,6 +342,9 @@ using TTreeSignEvent = std::function<void(TObject* sender, Smp_Node_Ex* node)>;
 using TEditorExit = std::function<bool(TObject* sender, int row, int col, const TEditorValue& value)>;
 using TDrawBackgroundEvent = std::function<void(TObject* sender, TCanvas* canvas, const TRect& rect, const TCell& cell)>;
 
+// The gesture the mouse is performing.
+enum class TDragMode { None, Link, MoveWork, ColumnSize, ColumnMove, DayHover, Pan };
+
 // The schedule plan control.
 class TPlan : public TCustomControl {
 public:
@@ -432,6 +436,18 @@ public:
     int PlanClientWidth() const { return client_width_; }
     int PlanClientHeight() const { return client_height_; }
 
+    // Input.
+    bool SelectCell(TRow* row, TColumn* column);
+    bool SelectWork(TWork* work);
+    void MoveDown(int n);
+    void MoveUp(int n);
+    void PopupAt(int index, int x, int y, bool mark);
+    void StartAutoScroll(int distance, bool forward, bool vertical);
+    void StopAutoScroll();
+    TTimer* AutoScrollTimer() const { return auto_scroll_timer_.get(); }
+    TDragMode DragMode() const { return drag_mode_; }
+    bool PinShown() const { return pin_shown_; }
+
     // Drawing.
     void PaintAll();
     void DrawCell(TCell& cell);
@@ -446,6 +462,12 @@ protected:
     void Resize() override;
     void Paint() override;
     void WndProc(TMessage& message) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void KeyDown(WORD& key, TShiftState shift) override;
+    void KeyPress(wchar_t& key) override;
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
 
 private:
@@ -465,7 +487,10 @@ private:
     void paint_links(TCanvas* canvas);
     void paint_link(TCanvas* canvas, TLink* link);
     void paint_handles(TCanvas* canvas);
-    void paint_window(HDC dc, const TRect& update);
+    void draw_drag_feedback(TCanvas* canvas);
+    void auto_scroll_tick();
+    void cancel_drag();
+    void unselect_work();
 
     std::unique_ptr<QD_Colors> colors_;
     std::unique_ptr<TColumns> columns_;
@@ -490,6 +515,35 @@ private:
     COLORREF gradient_low_ = 0;
     TColor strong_line_ = 0;
     TColor light_line_ = 0;
+
+    // Input state.
+    TDragMode drag_mode_ = TDragMode::None;
+    bool pin_shown_ = false;
+    TPoint press_point_;
+    TPoint mouse_point_;
+    bool header_pressed_ = false;
+    // Link: first edge type, start and current row and day, snapped end.
+    int link_type_ = 0;
+    int link_start_row_ = 0;
+    int link_start_day_ = 0;
+    int link_row_ = 0;
+    int link_day_ = 0;
+    bool link_snapped_ = false;
+    // Move work: grab offset (unclamped and clamped) and day offset.
+    int grab_offset_ = 0;
+    int grab_offset_clamped_ = 0;
+    int day_offset_ = 0;
+    // Column size and move.
+    TColumn* drag_column_ = nullptr;
+    TColumn* target_column_ = nullptr;
+    int size_offset_ = 0;
+    int line_x_ = 0;
+    // Pan.
+    int pan_first_ = 0;
+    int pan_x_ = 0;
+    std::unique_ptr<TTimer> auto_scroll_timer_;
+    bool auto_scroll_forward_ = false;
+    bool auto_scroll_vertical_ = false;
 };
 
 }  // namespace QD

@@ -65,22 +65,109 @@ TClipRect::~TClipRect()
 
 void TPlan::WndProc(TMessage& message)
 {
-    if (message.Msg == WM_ERASEBKGND) {
+    switch (message.Msg) {
+    case WM_ERASEBKGND:
         // The bitmap covers the whole client area.
         message.Result = 1;
         return;
+    case WM_GETDLGCODE:
+        message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+        return;
+    case WM_VSCROLL:
+        Rows.Scroll(LOWORD(message.WParam), HIWORD(message.WParam));
+        return;
+    case WM_HSCROLL:
+        Days.Scroll(LOWORD(message.WParam), HIWORD(message.WParam));
+        return;
+    default:
+        break;
     }
     TCustomControl::WndProc(message);
 }
 
 void TPlan::Paint()
 {
-    // Without a drag in progress the picture is always rendered again.
-    PaintAll();
+    // While a work, a link or a column is dragged the unchanged picture is
+    // copied again and only the feedback on top of it changes.
+    const bool dragging = drag_mode_ == TDragMode::Link || drag_mode_ == TDragMode::MoveWork ||
+                          drag_mode_ == TDragMode::ColumnSize || drag_mode_ == TDragMode::ColumnMove;
+    if (!dragging || dirty_)
+        PaintAll();
     dirty_ = false;
     TCanvas* canvas = Canvas();
     TRect update = canvas->ClipRect();
     canvas->CopyRect(update, bitmap_->Canvas(), update);
+    if (drag_mode_ != TDragMode::None)
+        draw_drag_feedback(canvas);
+}
+
+void TPlan::draw_drag_feedback(TCanvas* canvas)
+{
+    HDC dc = canvas->Handle();
+    const int header = columns_->HeaderHeight;
+    const int rows_bottom = std::min(client_height_, header + (Rows.Last - Rows.First + 1) * Rows.RowHeight);
+    switch (drag_mode_) {
+    case TDragMode::Link: {
+        TClipRect clip(dc, TRect(columns_->Total, header, client_width_, client_height_));
+        TPoint start(DayToX(link_start_day_, true), RowToY(link_start_row_) + Rows.RowHeight / 2);
+        TPoint corner(start.x, RowToY(link_row_) + Rows.RowHeight / 2);
+        TPoint end(DayToX(link_day_, true), corner.y);
+        if (start.x == end.x && start.y == end.y)
+            break;
+        canvas->Pen()->SetColor(clBlack);
+        canvas->Pen()->SetWidth(1);
+        canvas->Pen()->SetStyle(psSolid);
+        canvas->Brush()->SetColor(clBlack);
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->MoveTo(start.x, start.y);
+        canvas->LineTo(corner.x, corner.y);
+        canvas->LineTo(end.x, end.y);
+        if (corner.x == end.x)
+            draw_arrow_head(select_pen_and_brush(canvas), start.x, start.y, end.x, end.y, 20);
+        else
+            draw_arrow_head(select_pen_and_brush(canvas), corner.x, corner.y, end.x, end.y, 20);
+        if (link_snapped_)
+            fill_canvas_rect(canvas, TRect(end.x - 4, end.y - 3, end.x + 3, end.y + 4), clBlack);
+        break;
+    }
+    case TDragMode::MoveWork: {
+        if (!selected_work_ || day_offset_ == 0)
+            break;
+        TClipRect clip(dc, TRect(columns_->Total, header, client_width_, client_height_));
+        SetBkMode(dc, TRANSPARENT);
+        TRect r = selected_work_->GetRect(day_offset_);
+        TRect text = r;
+        if (selected_work_->IsMilestone()) {
+            canvas->Pen()->SetColor(clBlack);
+            canvas->Brush()->SetColor(clGray);
+            draw_diamond(select_pen_and_brush(canvas), r.Left, (r.Top + r.Bottom) / 2, Rows.RowHeight / 3);
+            text.Left += Rows.RowHeight / 2;
+        } else {
+            draw_frame(dc, r, clBlack);
+            text.Left = r.Left + grab_offset_clamped_;
+        }
+        text.Right = client_width_;
+        std::wstring offset = std::to_wstring(day_offset_);
+        HDC text_dc = select_canvas_font(canvas);
+        SetTextColor(text_dc, 0);
+        RECT t = text;
+        DrawTextW(text_dc, offset.c_str(), static_cast<int>(offset.size()), &t, DT_SINGLELINE | DT_VCENTER);
+        break;
+    }
+    case TDragMode::ColumnSize:
+        canvas->Pen()->SetColor(clBlack);
+        canvas->Pen()->SetWidth(1);
+        canvas->Pen()->SetStyle(psDot);
+        canvas->MoveTo(line_x_, 0);
+        canvas->LineTo(line_x_, rows_bottom);
+        canvas->Pen()->SetStyle(psSolid);
+        break;
+    case TDragMode::ColumnMove:
+        fill_canvas_rect(canvas, TRect(line_x_ - 1, 0, line_x_ + 2, rows_bottom), clBlack);
+        break;
+    default:
+        break;
+    }
 }
 
 void TPlan::PaintAll()
@@ -116,6 +203,9 @@ void TPlan::PaintAll()
             for (TRow* row : Rows.Items)
                 if (row->IsVisible())
                     paint_works(canvas, row);
+        if (pin_shown_ && marker_day_ != -1 && current_row_ && images_)
+            images_->Draw(canvas, DayToX(marker_day_, true),
+                          current_row_->Top() + row_height / 2 - images_->Height(), PinImage);
         if (options_ & option_bit(opDrawLinks))
             paint_links(canvas);
         if (selected_work_)

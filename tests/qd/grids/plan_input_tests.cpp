@@ -1,0 +1,247 @@
+#include "qd/grids/plan.h"
+
+#include "platform/vcl/grid_model.h"
+#include "platform/vcl/timer.h"
+#include "tests/support/ui_support.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace QD;
+
+// A plan with two columns and four rows; rows 0 and 1 carry a bar each
+// (days 2-7 and 10-14), row 2 a long bar, row 3 nothing. The owner's
+// events are logged as text.
+class PlanInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui_test::ensure_application();
+        form.reset(NewObject<TForm>(nullptr));
+        form->SetClientSize(640, 360);
+        plan = new TPlan(form.get());
+        plan->SetParent(form.get());
+        plan->HandleNeeded();
+        plan->SetBounds(0, 0, 602, 302);
+        plan->Columns()->AddColumn()->SetWidth(120);
+        plan->Columns()->AddColumn()->SetWidth(50);
+        for (int i = 0; i < 4; ++i)
+            tree.add_root(new Smp_Node_Ex);
+        plan->OnGetWorks = [](TObject*, TRow* row) {
+            static const int spans[3][2] = {{2, 7}, {10, 14}, {1, 20}};
+            if (row->Index < 3) {
+                TWork work{spans[row->Index][0], spans[row->Index][1]};
+                work.Color = clBlue;
+                work.Tag = row->Index + 1;
+                row->Works.push_back(work);
+            }
+        };
+        plan->OnMoveWork = [this](TObject*, TWork* work, int offset) {
+            log << "move " << work->Tag << " by " << offset << ";";
+        };
+        plan->OnSetLink = [this](TObject*, TWork* first, TLinkType first_type, TWork* second, TLinkType second_type) {
+            log << "link " << first->Tag << (first_type == ltStop ? " stop" : " start") << " to " << second->Tag
+                << (second_type == ltStop ? " stop" : " start") << ";";
+        };
+        plan->Days.SetMax(400);
+        plan->SetTree(static_cast<Smp_Node_Ex*>(tree.first_root));
+        form->Show();
+        ui_test::process_events();
+    }
+
+    QWidget* widget() { return reinterpret_cast<QWidget*>(plan->Handle()); }
+    QPoint to_widget(int x, int y)
+    {
+        RECT area = plan->client_area();
+        return QPoint(x + area.left, y + area.top);
+    }
+    void mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QPoint p = to_widget(x, y);
+        QMouseEvent e(type, QPointF(p), QPointF(widget()->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget(), &e);
+    }
+    void press(int x, int y) { mouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton); }
+    void move(int x, int y) { mouse(QEvent::MouseMove, x, y, Qt::NoButton, Qt::LeftButton); }
+    void release(int x, int y) { mouse(QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton); }
+    void drag(int x0, int y0, int x1, int y1)
+    {
+        press(x0, y0);
+        move((x0 + x1) / 2, (y0 + y1) / 2);
+        move(x1, y1);
+        release(x1, y1);
+    }
+    int x(int day) const { return plan->DayToX(day, false); }
+    int y(int row) const { return plan->RowToY(row) + plan->Rows.RowHeight / 2; }
+
+    std::unique_ptr<TForm> form;
+    TPlan* plan = nullptr;
+    Smp_Tree tree;
+    std::ostringstream log;
+};
+
+TEST_F(PlanInput, FirstPressOnAWorkMovesItEvenAtItsEdge)
+{
+    const int w = plan->Days.DayWidth;
+    drag(x(2) + 1, y(0), x(2) + 1 + 3 * w, y(0));
+    EXPECT_EQ(log.str(), "move 1 by 3;");
+    ASSERT_NE(plan->SelectedWork(), nullptr);
+    EXPECT_EQ(plan->SelectedWork()->Tag, 1);
+    EXPECT_EQ(plan->DragMode(), TDragMode::None);
+    // The body of the selected work moves it again; a drop on the same day reports nothing.
+    drag(x(4), y(0), x(4) - 2 * w, y(0));
+    drag(x(4), y(0), x(4) + 2, y(0));
+    EXPECT_EQ(log.str(), "move 1 by 3;move 1 by -2;");
+}
+
+TEST_F(PlanInput, EdgeOfTheSelectedWorkDrawsALinkToAnotherWorksEdge)
+{
+    plan->SelectWork(&plan->Rows.Item(0)->Works[0]);
+    drag(x(7), y(0), x(10) + 1, y(1));
+    EXPECT_EQ(log.str(), "link 1 stop to 2 start;");
+    // A drop on empty days, or back onto the work itself, reports nothing.
+    drag(x(7), y(0), x(30), y(3));
+    drag(x(7), y(0), x(2), y(0));
+    EXPECT_EQ(log.str(), "link 1 stop to 2 start;");
+}
+
+TEST_F(PlanInput, ReadOnlyPlanSelectsButNeverDrags)
+{
+    plan->ReadOnly = true;
+    const int w = plan->Days.DayWidth;
+    drag(x(3), y(0), x(3) + 3 * w, y(0));
+    plan->SelectWork(&plan->Rows.Item(0)->Works[0]);
+    drag(x(7), y(0), x(10) + 1, y(1));
+    EXPECT_EQ(log.str(), "");
+    ASSERT_NE(plan->SelectedWork(), nullptr);
+    EXPECT_EQ(plan->SelectedWork()->Tag, 1);
+}
+
+TEST_F(PlanInput, RefusedSelectionKeepsTheOldOne)
+{
+    plan->OnSelectWork = [](TObject*, TWork* work) { return !work || work->Tag != 2; };
+    press(x(12), y(1));
+    release(x(12), y(1));
+    EXPECT_EQ(plan->SelectedWork(), nullptr);
+    plan->OnSelectCell = [](TObject*, int row, int) { return row != 3; };
+    press(30, y(3));
+    release(30, y(3));
+    EXPECT_EQ(plan->CurrentRow(), plan->Rows.Item(1));
+}
+
+TEST_F(PlanInput, HeaderEdgesResizeColumnsWithinEightPixels)
+{
+    TColumn* first = plan->Columns()->Item(0);
+    TColumn* second = plan->Columns()->Item(1);
+    struct Case {
+        const char* name;
+        int press_x;
+        int to_x;
+        int first_width;
+        int second_width;
+    };
+    const Case cases[] = {
+        {"right edge of the first column", 115, 145, 150, 50},
+        {"left edge of the second column sizes the first", 155, 125, 120, 50},
+        {"exactly 8 pixels away does nothing", 112, 117, 120, 50},
+        {"never below the minimum width", 118, 0, 15, 50},
+        {"the first column's left edge never resizes", 2, 6, 15, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drag(c.press_x, 20, c.to_x, 20);
+        EXPECT_EQ(first->Width(), c.first_width);
+        EXPECT_EQ(second->Width(), c.second_width);
+    }
+    EXPECT_EQ(plan->Columns()->Total, 65);
+}
+
+TEST_F(PlanInput, DraggingAHeaderCellMovesTheColumn)
+{
+    TColumn* first = plan->Columns()->Item(0);
+    drag(60, 20, 150, 20);
+    EXPECT_EQ(first->Index(), 1);
+    EXPECT_EQ(first->Left, 50);
+}
+
+TEST_F(PlanInput, PanningMovesTwoDaysPerDayOfTravel)
+{
+    plan->Days.Scroll(SB_THUMBTRACK, 20);
+    ASSERT_EQ(plan->Days.First, 20);
+    const int w = plan->Days.DayWidth;
+    drag(x(60), y(3), x(60) - 3 * w, y(3));
+    EXPECT_EQ(plan->Days.First, 26);
+    EXPECT_EQ(log.str(), "");
+}
+
+TEST_F(PlanInput, KeysWalkRowsAndColumnsIntoTheDays)
+{
+    plan->SetFocus();
+    ui_test::process_events();
+    TColumns* columns = plan->Columns();
+    auto where = [&] {
+        std::ostringstream out;
+        out << "row " << (plan->CurrentRow() ? plan->CurrentRow()->Index : -1) << " col "
+            << (plan->CurrentColumn() ? plan->CurrentColumn()->Index() : -1) << " work "
+            << (plan->SelectedWork() ? plan->SelectedWork()->Tag : 0);
+        return out.str();
+    };
+    struct Step {
+        int key;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, "row 1 col 1 work 0"},  {Qt::Key_End, "row 3 col 1 work 0"},
+        {Qt::Key_Up, "row 2 col 1 work 0"},    {Qt::Key_Right, "row 2 col -1 work 3"},
+        {Qt::Key_Left, "row 2 col 1 work 0"},  {Qt::Key_Left, "row 2 col 1 work 0"},
+        {Qt::Key_Home, "row 0 col 1 work 0"},
+    };
+    ASSERT_EQ(plan->CurrentColumn(), columns->Item(1));
+    for (const Step& s : steps) {
+        ui_test::key(s.key);
+        EXPECT_EQ(where(), s.expected) << "after key " << std::hex << s.key;
+    }
+}
+
+TEST_F(PlanInput, WheelNotchMovesTheCurrentRow)
+{
+    ui_test::wheel(plan, -120);
+    EXPECT_EQ(plan->CurrentRow(), plan->Rows.Item(1));
+    ui_test::wheel(plan, 240);
+    EXPECT_EQ(plan->CurrentRow(), plan->Rows.Item(0));
+}
+
+TEST_F(PlanInput, LinkDrawnNearTheRightEdgeScrollsTheDaysOnATimer)
+{
+    plan->SelectWork(&plan->Rows.Item(0)->Works[0]);
+    press(x(7), y(0));
+    move(x(9), y(0));
+    EXPECT_EQ(plan->AutoScrollTimer(), nullptr);
+    const int width = plan->PlanClientWidth();
+    move(width - 30, y(1));
+    ASSERT_NE(plan->AutoScrollTimer(), nullptr);
+    EXPECT_EQ(plan->AutoScrollTimer()->Interval(), 100u);
+    move(width - 5, y(1));
+    EXPECT_EQ(plan->AutoScrollTimer()->Interval(), 10u);  // nearer the edge: faster, at least 10 ms
+    int first = plan->Days.First;
+    plan->AutoScrollTimer()->Timer();
+    plan->AutoScrollTimer()->Timer();
+    EXPECT_EQ(plan->Days.First, first + 2);
+    move(x(12), y(1));
+    EXPECT_EQ(plan->AutoScrollTimer(), nullptr);
+    // Escape gives up the link.
+    ui_test::key(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    EXPECT_EQ(plan->DragMode(), TDragMode::None);
+    release(x(12), y(1));
+    EXPECT_EQ(log.str(), "");
+}
+
+}  // namespace
