@@ -8,6 +8,7 @@
 #include "platform/vcl/forms.h"
 #include "qd/edit_behaviour.h"
 #include "qd/edit_button.h"
+#include "qd/grids/grid_capability.h"
 #include "qd/insert_mode.h"
 #include "qd/size_form.h"
 
@@ -59,6 +60,8 @@ public:
         SetEditRect();
     }
     void draw_border(HDC dc, RECT& rect) { qd_draw_edit_border(dc, rect, border_color()); }
+    // Serves the control as the in-cell editor of an editors grid.
+    QD_grid_capability& gridCapability() { return grid_capability_; }
     // Places the button and the formatting rectangle.
     virtual void SetEditRect() = 0;
 
@@ -166,6 +169,7 @@ protected:
     bool save_on_enter_ = true;
     bool aborted_ = false;
     QD_edit_colors colors_;
+    QD_grid_capability grid_capability_{this};
 
 private:
     std::wstring overwrite_;

@@ -3,6 +3,7 @@
 #include "platform/vcl/forms.h"
 #include "qd/drawing.h"
 #include "qd/file_utils.h"
+#include "qd/grids/editors_grid.h"
 #include "qd/insert_mode.h"
 #include "qd/size_form.h"
 
@@ -82,6 +83,14 @@ void QD_multi_edit::SetEditRect()
 void QD_multi_edit::DoEnter()
 {
     entered_ = true;
+    // An invisible in-cell editor that gets the focus hands it to its grid.
+    if (!Visible() && grid_capability_.grid()) {
+        QD_exit_event exit = std::move(OnExit);
+        OnExit = nullptr;
+        if (TCustomForm* form = GetParentForm(grid_capability_.grid()))
+            form->SetActiveControl(grid_capability_.grid());
+        OnExit = std::move(exit);
+    }
     entered([this] { TCustomMemo::DoEnter(); }, [this] { Change(); });
 }
 
@@ -94,6 +103,10 @@ void QD_multi_edit::DoExit()
     if (entered_ && OnExit)
         OnExit(this, allow);
     if (allow) {
+        QD_exit_event exit = std::move(OnExit);
+        OnExit = nullptr;
+        grid_capability_.do_exit();
+        OnExit = std::move(exit);
         save_on_enter_ = true;
         entered_ = false;
         return;
@@ -111,18 +124,32 @@ void QD_multi_edit::KeyDown(WORD& key, TShiftState shift)
     const bool ctrl = shift.Contains(ssCtrl);
     TCustomMemo::KeyDown(key, shift);
     switch (key) {
-    case VK_ESCAPE: escape(); break;
+    case VK_ESCAPE:
+        escape();
+        grid_capability_.key_down(key, shift);
+        break;
     case VK_UP:
     case VK_DOWN:
-        // Leaving by the arrows is a step of an in-cell editor; on a form the
+        // Leaving by the arrows is a step of an in-cell editor; otherwise the
         // caret moves between the lines.
+        if (arrow_go_to_next_ != ctrl) {
+            TShiftState plain = shift;
+            plain >> ssCtrl;
+            grid_capability_.key_down(key, plain);
+        }
         return;
-    case VK_RETURN:
-        if (!WantReturns() && !ctrl)
+    case VK_RETURN: {
+        if (WantReturns() || ctrl)
+            return;
+        bool taken = grid_capability_.key_down(key, shift);
+        wchar_t ch = L'\r';
+        grid_capability_.key_press(ch);
+        if (!taken)
             select_next();
         return;
+    }
     case VK_F4: click_button_on_f4(key); break;
-    default: break;
+    default: grid_capability_.key_down(key, shift); break;
     }
 }
 
@@ -132,6 +159,8 @@ void QD_multi_edit::KeyPress(wchar_t& key)
         key = 0;
     overwrite_typing(key);
     TCustomMemo::KeyPress(key);
+    if (!WantReturns())
+        grid_capability_.key_press(key);
     if (key == 27) {
         return_contents();
         SelectAll();

@@ -49,6 +49,7 @@ void QD_standard_edit::DoExit()
     if (OnExit)
         OnExit(this, allow);
     if (allow) {
+        grid_capability_.do_exit();
         save_on_enter_ = true;
         return;
     }
@@ -66,7 +67,8 @@ void QD_standard_edit::KeyDown(WORD& key, TShiftState shift)
     TCustomEdit::KeyDown(key, shift);
     if (key == VK_ESCAPE)
         escape();
-    if (key == VK_RETURN)
+    bool taken = grid_capability_.key_down(key, shift);
+    if (key == VK_RETURN && !taken)
         select_next();
     click_button_on_f4(key);
 }
@@ -87,8 +89,7 @@ void QD_standard_edit::KeyPress(wchar_t& key)
     overwrite_typing(key);
     TCustomEdit::KeyPress(key);
     // A single-line edit takes no line break: Enter only moves on.
-    if (key == L'\r')
-        key = 0;
+    grid_capability_.key_press(key);
 }
 
 void QD_standard_edit::erase_background(TMessage& m)
