@@ -12,6 +12,7 @@ add_library(qd_edits STATIC
   ${LUMORA_FRAGMENT_DIR}/combo_edit.cpp
   ${LUMORA_FRAGMENT_DIR}/group_box.cpp
   ${LUMORA_FRAGMENT_DIR}/sum_panel.cpp
+  ${LUMORA_FRAGMENT_DIR}/browse.cpp
   ${LUMORA_FRAGMENT_DIR}/insert_mode.cpp)
 target_link_libraries(qd_edits PUBLIC qd_controls qd_drawing qd_foundation vcl_controls win_frame_control)
 lumora_plugin_part(qd_edits)

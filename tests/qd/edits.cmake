@@ -8,4 +8,5 @@ lumora_test(NAME qd_edits_tests QT
     ${LUMORA_FRAGMENT_DIR}/combo_edit_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/group_box_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/sum_panel_tests.cpp
+    ${LUMORA_FRAGMENT_DIR}/browse_tests.cpp
   LIBS qd_edits lumora_test_ui)
