@@ -22,6 +22,8 @@
 class TPopupMenu;
 class TCustomImageList;
 class TTimer;
+class TEdit;
+class TDateTimePicker;
 
 namespace QD {
 
@@ -442,6 +444,10 @@ public:
     void MoveDown(int n);
     void MoveUp(int n);
     void PopupAt(int index, int x, int y, bool mark);
+    // The in-place editor of a cell; key is the key that opened it (0 for a click).
+    void ShowEditor(TRow* row, TColumn* column, WORD key);
+    void HideEditor(bool accept);
+    TWinControl* ActiveEditor() const { return active_editor_; }
     void StartAutoScroll(int distance, bool forward, bool vertical);
     void StopAutoScroll();
     TTimer* AutoScrollTimer() const { return auto_scroll_timer_.get(); }
@@ -491,6 +497,9 @@ private:
     void auto_scroll_tick();
     void cancel_drag();
     void unselect_work();
+    void editor_key_down(TObject* sender, WORD& key, TShiftState shift);
+    void editor_key_press(TObject* sender, wchar_t& key);
+    TEdit* make_edit(bool numeric);
 
     std::unique_ptr<QD_Colors> colors_;
     std::unique_ptr<TColumns> columns_;
@@ -541,6 +550,12 @@ private:
     // Pan.
     int pan_first_ = 0;
     int pan_x_ = 0;
+    // The editor controls, made on first use and owned by the plan.
+    TEdit* text_edit_ = nullptr;
+    TEdit* number_edit_ = nullptr;
+    TDateTimePicker* date_picker_ = nullptr;
+    TWinControl* active_editor_ = nullptr;
+    TEditorValue start_value_;
     std::unique_ptr<TTimer> auto_scroll_timer_;
     bool auto_scroll_forward_ = false;
     bool auto_scroll_vertical_ = false;

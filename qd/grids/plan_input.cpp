@@ -133,6 +133,7 @@ void TPlan::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
     }
     if (CanFocus())
         SetFocus();
+    HideEditor(true);
     TColumn* column = ColumnAt(x);
     TRow* row = RowAt(y);
     const int header = columns_->HeaderHeight;
@@ -179,6 +180,8 @@ void TPlan::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
         bool newly_selected = false;
         if (row != current_row_ || column != current_column_)
             SelectCell(row, column);
+        else if (column && !toggle)
+            ShowEditor(row, column, 0);
         if (work != selected_work_)
             newly_selected = SelectWork(work);
         if (toggle) {
@@ -444,6 +447,14 @@ void TPlan::KeyDown(WORD& key, TShiftState shift)
     case VK_DOWN: MoveDown(1); break;
     default: break;
     }
+    // Typing on an editable cell opens its editor with the typed key.
+    wchar_t typed = key_to_char(key);
+    if (current_row_ && current_column_ && current_column_->Editor != etNone &&
+        (key == VK_RETURN || (typed >= 32 && typed <= 255))) {
+        ShowEditor(current_row_, current_column_, key);
+        if (active_editor_ && active_editor_->Visible() && key != VK_RETURN)
+            post_key_press(active_editor_, key, shift);
+    }
 }
 
 bool TPlan::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos)
@@ -453,7 +464,10 @@ bool TPlan::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos)
     int notches = wheelDelta / 120;
     if (qd_is_ctrl_down() || shift.Contains(ssCtrl)) {
         Days.Scroll(SB_THUMBTRACK, Days.First - notches * Days.Step);
-    } else if (notches < 0) {
+        return true;
+    }
+    HideEditor(true);
+    if (notches < 0) {
         MoveDown(-notches);
     } else if (notches > 0) {
         MoveUp(notches);

@@ -74,6 +74,7 @@ void TPlan::WndProc(TMessage& message)
         message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
         return;
     case WM_VSCROLL:
+        HideEditor(true);
         Rows.Scroll(LOWORD(message.WParam), HIWORD(message.WParam));
         return;
     case WM_HSCROLL:

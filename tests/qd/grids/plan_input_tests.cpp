@@ -1,6 +1,7 @@
 #include "qd/grids/plan.h"
 
 #include "platform/vcl/grid_model.h"
+#include "platform/vcl/stdctrls.h"
 #include "platform/vcl/timer.h"
 #include "tests/support/ui_support.h"
 
@@ -242,6 +243,117 @@ TEST_F(PlanInput, LinkDrawnNearTheRightEdgeScrollsTheDaysOnATimer)
     EXPECT_EQ(plan->DragMode(), TDragMode::None);
     release(x(12), y(1));
     EXPECT_EQ(log.str(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Column 1 edits text, a third column is boolean; the owner keeps the values.
+class PlanEditor : public PlanInput {
+protected:
+    void SetUp() override
+    {
+        PlanInput::SetUp();
+        plan->Columns()->Item(1)->Editor = etText;
+        TColumn* flag = plan->Columns()->AddColumn();
+        flag->SetWidth(40);
+        flag->Editor = etBool;
+        plan->OnCellSetData = [this](TObject*, TCell& cell) {
+            if (cell.Column == 1)
+                cell.Text = texts[cell.Row];
+            if (cell.Column == 2)
+                cell.Checked = flags[cell.Row];
+        };
+        plan->OnEditorExit = [this](TObject*, int row, int col, const TEditorValue& value) {
+            exits << row << "," << col << ":";
+            if (value.Type == etBool) {
+                flags[row] = value.Checked;
+                exits << (value.Checked ? "on" : "off") << ";";
+                return true;
+            }
+            exits << std::string(value.Text.begin(), value.Text.end()) << ";";
+            if (!accept)
+                return false;
+            texts[row] = value.Text;
+            return true;
+        };
+    }
+    void click(int x, int y)
+    {
+        press(x, y);
+        release(x, y);
+        ui_test::process_events();
+    }
+    std::wstring texts[4] = {L"one", L"two", L"three", L"four"};
+    bool flags[4] = {};
+    bool accept = true;
+    std::ostringstream exits;
+};
+
+TEST_F(PlanEditor, ClickOnTheCurrentCellOpensItsEditor)
+{
+    click(140, y(1));  // another cell: only selects it
+    EXPECT_EQ(plan->ActiveEditor(), nullptr);
+    EXPECT_EQ(plan->CurrentRow(), plan->Rows.Item(1));
+    click(140, y(1));
+    ASSERT_NE(plan->ActiveEditor(), nullptr);
+    auto* edit = dynamic_cast<TEdit*>(plan->ActiveEditor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetText(), L"two");
+    EXPECT_EQ(edit->Left(), 120);
+    EXPECT_EQ(edit->Width(), 49);
+    edit->SetText(L"2");
+    ui_test::key(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(exits.str(), "1,1:2;");
+    EXPECT_EQ(texts[1], L"2");
+    EXPECT_EQ(plan->ActiveEditor(), nullptr);
+}
+
+TEST_F(PlanEditor, EscapeAndRefusalKeepOrDropTheInput)
+{
+    click(140, y(0));
+    ASSERT_NE(plan->ActiveEditor(), nullptr);
+    static_cast<TEdit*>(plan->ActiveEditor())->SetText(L"gone");
+    ui_test::key(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    EXPECT_EQ(plan->ActiveEditor(), nullptr);
+    EXPECT_EQ(exits.str(), "");
+
+    accept = false;
+    click(140, y(0));
+    static_cast<TEdit*>(plan->ActiveEditor())->SetText(L"kept");
+    ui_test::key(Qt::Key_Return, Qt::NoModifier, "\r");
+    ASSERT_NE(plan->ActiveEditor(), nullptr);
+    EXPECT_EQ(static_cast<TEdit*>(plan->ActiveEditor())->GetText(), L"kept");
+    // An unchanged value closes without asking.
+    static_cast<TEdit*>(plan->ActiveEditor())->SetText(L"one");
+    ui_test::key(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(plan->ActiveEditor(), nullptr);
+    EXPECT_EQ(exits.str(), "0,1:kept;");
+}
+
+TEST_F(PlanEditor, TypingALetterStartsTheEditWithIt)
+{
+    plan->SetFocus();
+    ui_test::process_events();
+    ui_test::key(Qt::Key_Q, Qt::NoModifier, "q");
+    ui_test::process_events();
+    ASSERT_NE(plan->ActiveEditor(), nullptr);
+    EXPECT_NE(static_cast<TEdit*>(plan->ActiveEditor())->GetText().find(L'q'), std::wstring::npos);
+}
+
+TEST_F(PlanEditor, BooleanCellsToggleWithoutAControl)
+{
+    click(180, y(2));
+    click(180, y(2));
+    EXPECT_EQ(exits.str(), "2,2:on;");
+    plan->SetFocus();
+    ui_test::key(Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_EQ(exits.str(), "2,2:on;2,2:off;");
+    EXPECT_EQ(plan->ActiveEditor(), nullptr);
+    plan->ReadOnly = true;
+    click(180, y(2));
+    EXPECT_EQ(exits.str(), "2,2:on;2,2:off;");
 }
 
 }  // namespace

@@ -140,6 +140,31 @@ TEST_F(PlanModel, RebuildFollowsTheCurrentNodeOrItsData)
     EXPECT_EQ(plan->MarkerDay(), -1);
 }
 
+TEST_F(PlanModel, RebuildKeepsTheSelectedWorkByItsTag)
+{
+    forest.add("a");
+    forest.add("b");
+    int tag_of_second = 9;
+    plan->OnGetWorks = [&](TObject*, TRow* row) {
+        row->Works.push_back(TWork{1, 4});  // tag 0
+        TWork tagged{5, 8};
+        tagged.Tag = row->Index == 1 ? tag_of_second : 0;
+        row->Works.push_back(tagged);
+    };
+    plan->SetTree(forest.first());
+    plan->SelectCell(plan->Rows.Item(1), nullptr);
+    ASSERT_TRUE(plan->SelectWork(&plan->Rows.Item(1)->Works[1]));
+    plan->SetTree(forest.first());
+    ASSERT_NE(plan->SelectedWork(), nullptr);
+    EXPECT_EQ(plan->SelectedWork(), &plan->Rows.Item(1)->Works[1]);
+    EXPECT_EQ(plan->CurrentRow(), plan->Rows.Item(1));
+
+    // A work with tag 0 is never found again.
+    ASSERT_TRUE(plan->SelectWork(&plan->Rows.Item(1)->Works[0]));
+    plan->SetTree(forest.first());
+    EXPECT_EQ(plan->SelectedWork(), nullptr);
+}
+
 TEST_F(PlanModel, DayAndRowGeometry)
 {
     plan->SetTree(nullptr);
