@@ -63,6 +63,7 @@ void QD_combo::DoExit()
 {
     qd_apply_edit_colors(this, colors_, false, false);
     TComboBox::DoExit();
+    grid_capability_.do_exit();
 }
 
 void QD_combo::KeyDown(WORD& key, TShiftState shift)
@@ -78,10 +79,18 @@ void QD_combo::KeyDown(WORD& key, TShiftState shift)
     }
     // Enter only moves on: the chosen item stays as it was.
     int index = ItemIndex();
-    if (key == VK_RETURN)
+    // Up and Down belong to the list.
+    bool taken = key != VK_UP && key != VK_DOWN && grid_capability_.key_down(key, shift);
+    if (key == VK_RETURN && !taken)
         select_next();
     if (ItemIndex() != index)
         SetItemIndex(index);
+}
+
+void QD_combo::KeyPress(wchar_t& key)
+{
+    TComboBox::KeyPress(key);
+    grid_capability_.key_press(key);
 }
 
 void QD_combo::Change()

@@ -6,6 +6,7 @@
 
 #include "platform/vcl/stdctrls.h"
 #include "qd/edit_behaviour.h"
+#include "qd/grids/grid_capability.h"
 
 #include <string>
 
@@ -28,6 +29,8 @@ public:
     void select_next() { qd_select_next(this); }
     // A list at least this wide when the control is narrower.
     void SetDropdownMinWidth(int width);
+    // Serves the control as the in-cell editor of an editors grid.
+    QD_grid_capability& gridCapability() { return grid_capability_; }
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -36,6 +39,7 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void KeyDown(WORD& key, TShiftState shift) override;
+    void KeyPress(wchar_t& key) override;
     void Change() override;
 
 private:
@@ -45,4 +49,5 @@ private:
     WORD last_key_ = 0;
     QD_edit_colors colors_;
     bool insert_mode_ = true;
+    QD_grid_capability grid_capability_{this};
 };

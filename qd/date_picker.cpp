@@ -37,6 +37,7 @@ void QD_date_picker::DoExit()
     Update();
     qd_apply_edit_colors(this, colors_, false, false);
     TDateTimePicker::DoExit();
+    grid_capability_.do_exit();
 }
 
 void QD_date_picker::KeyDown(WORD& key, TShiftState shift)
@@ -47,6 +48,14 @@ void QD_date_picker::KeyDown(WORD& key, TShiftState shift)
         return_contents();
         aborted_ = true;
     }
-    if (key == VK_RETURN)
+    // Up and Down change the date.
+    bool taken = key != VK_UP && key != VK_DOWN && grid_capability_.key_down(key, shift);
+    if (key == VK_RETURN && !taken)
         select_next();
+}
+
+void QD_date_picker::KeyPress(wchar_t& key)
+{
+    TDateTimePicker::KeyPress(key);
+    grid_capability_.key_press(key);
 }

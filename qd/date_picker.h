@@ -4,6 +4,7 @@
 
 #include "platform/vcl/comctrls.h"
 #include "qd/edit_behaviour.h"
+#include "qd/grids/grid_capability.h"
 
 class QD_date_picker : public TDateTimePicker {
 public:
@@ -22,17 +23,21 @@ public:
 
     void save_contents() { saved_ = Date(); }
     void return_contents() { SetDate(saved_); }
+    // Serves the control as the in-cell editor of an editors grid.
+    QD_grid_capability& gridCapability() { return grid_capability_; }
 
 protected:
     void DoEnter() override;
     void DoExit() override;
     void KeyDown(WORD& key, TShiftState shift) override;
+    void KeyPress(wchar_t& key) override;
     void CreateHandle() override;
 
 private:
     TDateTime saved_;
     WORD last_key_ = 0;
     QD_edit_colors colors_;
+    QD_grid_capability grid_capability_{this};
     bool insert_mode_ = true;
     int combo_height_ = 15;
     bool aborted_ = false;

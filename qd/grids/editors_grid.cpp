@@ -1,7 +1,10 @@
 #include "qd/grids/editors_grid.h"
 
 #include "platform/vcl/forms.h"
+#include "platform/vcl/sysutils.h"
 #include "platform/vcl/system.h"
+#include "qd/combo.h"
+#include "qd/date_picker.h"
 #include "qd/multi_edit.h"
 #include "qd/number_edit.h"
 #include "qd/standard_edit.h"
@@ -14,6 +17,33 @@ constexpr const wchar_t* kWrongEditor = L"Niedozwolony typ edytora w QD_editors_
 
 // The rectangle an editor covers: the cell grown by one pixel on every side.
 TRect grown(const TRect& r) { return TRect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1); }
+
+// A cell text read as a date: day, month and year in the order of the
+// user's dates, or year first when it has four digits; false when it is none.
+bool read_cell_date(const std::wstring& text, TDateTime& date)
+{
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int n = -1;
+    bool inNumber = false;
+    for (wchar_t ch : text) {
+        if (ch >= L'0' && ch <= L'9') {
+            if (!inNumber && ++n >= 3)
+                return false;
+            inNumber = true;
+            if (++digits[n] > 4)
+                return false;
+            parts[n] = parts[n] * 10 + (ch - L'0');
+        } else {
+            inNumber = false;
+        }
+    }
+    if (n != 2)
+        return false;
+    if (digits[0] == 4)
+        return TryEncodeDate(parts[0], parts[1], parts[2], date);
+    return TryEncodeDate(parts[2], parts[1], parts[0], date);
+}
 
 } // namespace
 
@@ -31,6 +61,10 @@ QD_grid_capability* QD_editors_grid::getGridCapability(TWinControl* control)
         return &edit->gridCapability();
     if (auto* memo = dynamic_cast<QD_multi_edit*>(control))
         return &memo->gridCapability();
+    if (auto* combo = dynamic_cast<QD_combo*>(control))
+        return &combo->gridCapability();
+    if (auto* picker = dynamic_cast<QD_date_picker*>(control))
+        return &picker->gridCapability();
     throw Exception(kWrongEditor);
 }
 
@@ -196,7 +230,16 @@ void QD_editors_grid::setEditorValues()
         fill(edit);
     else if (auto* memo = dynamic_cast<QD_multi_edit*>(editor))
         fill(memo);
-    else
+    else if (auto* combo = dynamic_cast<QD_combo*>(editor)) {
+        combo->SetText(FCellData.text);
+        combo->Font()->Assign(*drawCanvas()->Font());
+        if (combo->QDAutoSelect())
+            combo->SelectAll();
+    } else if (auto* picker = dynamic_cast<QD_date_picker*>(editor)) {
+        TDateTime date = 0;
+        picker->SetDate(read_cell_date(FCellData.text, date) ? date : Date());
+        picker->Font()->Assign(*drawCanvas()->Font());
+    } else
         throw Exception(kWrongEditor);
 }
 
@@ -206,8 +249,11 @@ void QD_editors_grid::setEditorRect(const TRect& rect)
     if (!editor)
         return;
     TRect r = grown(rect);
-    if (isComboEditor(editor))
+    if (isComboEditor(editor)) {
         r = TRect(r.Left + Left() + 1, r.Top + Top() + 1, r.Right + Left() + 1, r.Bottom + Top() + 1);
+        if (auto* combo = dynamic_cast<QD_combo*>(editor))
+            combo->set_combo_height(r.Height() - 6);
+    }
     editor->SetBounds(r.Left, r.Top, r.Width(), r.Height());
     if (auto* memo = dynamic_cast<QD_multi_edit*>(editor))
         memo->SetEditRect();

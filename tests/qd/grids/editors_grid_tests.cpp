@@ -4,6 +4,8 @@
 #include "grid_fixture.h"
 
 #include "qd/grids/editors_grid.h"
+#include "qd/combo.h"
+#include "qd/date_picker.h"
 #include "qd/multi_edit.h"
 #include "qd/standard_edit.h"
 
@@ -314,4 +316,48 @@ TEST(GridCapability, EnterCharacterIsSwallowedOutsideAGridWithAnOptionalBeep)
     EXPECT_EQ(adapter.key(), 0);
     win::SetMessageBeepHook(nullptr);
     delete form;
+}
+
+TEST_F(EditorsGrid, ComboLivesBesideTheGridAndDatePickerReadsTheCellDate)
+{
+    auto* combo = new QD_combo(form);
+    combo->SetParent(form);
+    grid->setColEditors(3, combo);
+    EXPECT_EQ(combo->Parent(), grid->Parent());
+    EXPECT_FALSE(combo->TabStop());
+    grid->SetLeft(7);
+    go(3, 1);
+    type_on_grid(L'\r');
+    ASSERT_TRUE(combo->Visible());
+    TRect r = grid->CellRect(3, 1);
+    EXPECT_EQ(combo->Left(), r.Left - 1 + 7 + 1);
+    EXPECT_EQ(combo->ComboHeight(), r.Height() + 2 - 6);
+    EXPECT_EQ(combo->Text(), L"3,1");
+    key_in(combo, VK_TAB);
+    EXPECT_FALSE(combo->Visible());
+
+    auto* picker = new QD_date_picker(form);
+    grid->setColEditors(3, picker);
+    EXPECT_EQ(picker->Parent(), grid);
+    struct Case {
+        const wchar_t* text;
+        int year, month, day;
+    };
+    const Case cases[] = {{L"24.12.2026", 2026, 12, 24}, {L"2025-03-07", 2025, 3, 7}};
+    for (const Case& c : cases) {
+        grid->OnCellData = [&](TObject*, GridCellData& cell) { cell.text = c.text; };
+        go(3, 2);
+        grid->SetFocus();
+        type_on_grid(L'\r');
+        ASSERT_TRUE(picker->Visible());
+        EXPECT_EQ(picker->Date(), EncodeDate(c.year, c.month, c.day));
+        key_in(picker, VK_ESCAPE);
+        EXPECT_FALSE(picker->Visible());
+    }
+    // Not a date: today.
+    grid->OnCellData = [](TObject*, GridCellData& cell) { cell.text = L"soon"; };
+    go(3, 3);
+    grid->SetFocus();
+    type_on_grid(L'\r');
+    EXPECT_EQ(static_cast<int>(picker->Date()), static_cast<int>(Date()));
 }
