@@ -4,6 +4,7 @@
 #include "qd/library_texts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 // Columns ---------------------------------------------------------------------------------
@@ -417,8 +418,10 @@ void QD_column_grid::recalcAlignColSize(int width)
             rest -= ColWidths(c);
         }
     }
-    if (sharing.empty())
+    if (sharing.empty() || FSharing)
         return;
+    // Each width set raises the width change, which would share again.
+    FSharing = true;
     int each = rest / static_cast<int>(sharing.size());
     int left = rest;
     for (std::size_t i = 0; i < sharing.size(); ++i) {
@@ -428,6 +431,7 @@ void QD_column_grid::recalcAlignColSize(int width)
         if (ColWidths(sharing[i]) != w)
             setPlatformWidth(sharing[i], w);
     }
+    FSharing = false;
 }
 
 // Fixed columns and the stretching column ----------------------------------------------------------------

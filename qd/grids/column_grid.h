@@ -192,6 +192,7 @@ private:
     bool displayHidden(int display) const { return ColWidths(display) == -1; }
 
     bool FInitialised = false;
+    bool FSharing = false;
     bool FMenuButtonDown = false;
     bool FShowButtonAndMenu = true;
     int FButtonWidth = 15;

@@ -1,0 +1,196 @@
+// The column grid's column model: ids and display positions, set-up from a
+// static description, default widths, hidden columns and the fixed-column
+// rule, fill mode, reordering, header cells and moving over hidden columns.
+#include "grid_fixture.h"
+
+#include "qd/grids/column_grid.h"
+#include "qd/library_texts.h"
+
+using namespace grid_test;
+
+namespace {
+
+const GRID_COLUMN kColumns[6] = {
+    {"Mark", L"", nullptr, 20, false},    {"Name", L"Name", L"8888888888", 60, false},
+    {"Unit", L"Unit", nullptr, 40, false}, {nullptr, L"Value", L"888", 0, false},
+    {"Note", L"Note", nullptr, 50, false}, {"Extra", L"Extra", nullptr, 30, false},
+};
+
+struct ColumnGrid : ::testing::Test {
+    Tables tables;
+    TForm* form = nullptr;
+    QD_column_grid* grid = nullptr;
+    INIT_GRID init{6, 5, -1, 1, 1, "GridTest", 1, 0};
+
+    void SetUp() override
+    {
+        ui_test::ensure_application();
+        QD_standard_grid::DefaultFontTable = tables.fonts.data();
+        QD_standard_grid::DefaultTextElemTable = tables.elems.data();
+        form = NewObject<TForm>(nullptr);
+        form->SetClientSize(400, 200);
+        grid = new QD_column_grid(form);
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, 400, 200);
+        form->Show();
+    }
+    void TearDown() override
+    {
+        delete form;
+        ui_test::process_events();
+        QD_standard_grid::DefaultFontTable = nullptr;
+        QD_standard_grid::DefaultTextElemTable = nullptr;
+    }
+    std::string order() const
+    {
+        std::string out;
+        for (int c = 0; c < grid->ColCount(); ++c)
+            out += (c ? " " : "") + std::to_string(grid->get_col_id(c));
+        return out;
+    }
+    std::string widths() const
+    {
+        std::string out;
+        for (int c = 0; c < grid->ColCount(); ++c)
+            out += (c ? " " : "") + std::to_string(grid->ColWidths(c));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ColumnGrid, IdsAndDisplayIndicesBeforeAndAfterSetUp)
+{
+    grid->setColCount(6);
+    EXPECT_EQ(grid->get_col_id(5), 5);
+    EXPECT_EQ(grid->get_col_nr(9), 9);
+    grid->init_grid(&init, kColumns);
+    EXPECT_EQ(grid->Id(), L"GridTest");
+    EXPECT_EQ(grid->Columns()->Items(3)->Id, "3"); // an empty id becomes the decimal id
+    EXPECT_EQ(grid->getColumnIdFromString(L"Unit"), 2);
+    EXPECT_EQ(grid->getColumnIdFromString(L"Nothing"), -1);
+    grid->ExchangeColumns(2, 3, true);
+    EXPECT_EQ(grid->get_col_id(2), 3);
+    EXPECT_EQ(grid->get_col_nr(3), 2);
+    EXPECT_EQ(grid->get_col_id(-2), -2);
+    EXPECT_EQ(grid->get_col_nr(-2), -2);
+    EXPECT_EQ(grid->get_col_id(6), -1);
+    EXPECT_EQ(grid->get_col_nr(-1), -1);
+    // The widths went with the columns.
+    EXPECT_EQ(grid->ColWidths(3), 40);
+    // A header drag from display 5 to 2 shifts the columns between.
+    grid->ExchangeColumns(2, 3, true);
+    grid->MoveColumn(5, 2);
+    EXPECT_EQ(order(), "0 1 5 2 3 4");
+}
+
+TEST_F(ColumnGrid, DefaultWidthFromCaptionAndMaskIsWrittenBack)
+{
+    grid->init_grid(&init, kColumns);
+    const QD_FONT& header = tables.fonts[static_cast<std::size_t>(tables.elems[1].fontIndex)];
+    const QD_FONT& data = tables.fonts[static_cast<std::size_t>(tables.elems[9].fontIndex)];
+    int caption = grid->CalcCellWidth(header, L"Value", true, true);
+    int mask = grid->CalcCellWidth(data, L"888", true, true);
+    EXPECT_EQ(grid->Columns()->Items(3)->Width, std::max(caption, mask));
+    EXPECT_EQ(grid->ColWidths(3), std::max(caption, mask));
+    // The first column makes room for the menu button.
+    EXPECT_EQ(grid->FindColWidth(L"", L"Value", grid->ButtonWidth() + 1), caption + 16);
+}
+
+TEST_F(ColumnGrid, CaptionsAreTranslatedWhenLocalizationIsOn)
+{
+    set_localization_callback([](const char* key) -> const wchar_t* {
+        return std::string(key) == "Unit" ? L"Jednostka" : nullptr;
+    });
+    QD_column_grid::EnableColumnLocalization = true;
+    grid->init_grid(&init, kColumns);
+    QD_column_grid::EnableColumnLocalization = false;
+    set_localization_callback(nullptr);
+    EXPECT_EQ(grid->Columns()->Items(2)->Caption, L"Jednostka");
+    EXPECT_EQ(grid->GetCellText(2, 0), L"Jednostka");
+    EXPECT_EQ(grid->GetCellText(1, 0), L"");
+}
+
+TEST_F(ColumnGrid, HidingTheFirstColumnAfterTheFixedOnesMovesTheFixedCount)
+{
+    grid->init_grid(&init, kColumns);
+    EXPECT_EQ(grid->FixedCols(), 1);
+    grid->setColHidden(0, true);
+    EXPECT_EQ(grid->FixedCols(), 1); // display 1 is the first visible at or after 1
+    grid->setColHidden(1, true);
+    EXPECT_TRUE(grid->getColHidden(1));
+    EXPECT_EQ(grid->FixedCols(), 2);
+    grid->setColHidden(1, false);
+    EXPECT_EQ(grid->FixedCols(), 1);
+    EXPECT_EQ(grid->ColWidths(1), 60);
+    // Cells of hidden columns and rows are not prepared.
+    grid->setColHidden(4, true);
+    grid->setRowHidden(2, true);
+    EXPECT_EQ(grid->GetCellText(4, 1), L"");
+    EXPECT_TRUE(grid->getRowHidden(2));
+    EXPECT_EQ(grid->GetFirstVisibleCol(2), 3);
+    EXPECT_EQ(grid->GetLastVisibleCol(-1), 5);
+    EXPECT_EQ(grid->GetLastVisibleCol(5), 3);
+}
+
+TEST_F(ColumnGrid, FillModeSharesTheRestAmongVisibleAlignColumns)
+{
+    init.alignColId = -2;
+    grid->init_grid(&init, kColumns);
+    for (int id : {1, 2, 4})
+        grid->Columns()->Items(id)->Align = true;
+    grid->setColHidden(2, true);
+    grid->SetAlignColMinWidth(25);
+    grid->recalcAlignColSize(301);
+    // The other columns keep their widths (20, Value, 30); one grid line per column.
+    int rest = 301 - 6 - (20 + grid->ColWidths(3) + 30);
+    EXPECT_EQ(grid->ColWidths(1), rest / 2);
+    EXPECT_EQ(grid->ColWidths(4), rest - rest / 2);
+    EXPECT_EQ(grid->ColWidths(2), -1);
+    // Never narrower than the minimum.
+    grid->recalcAlignColSize(60);
+    EXPECT_EQ(grid->ColWidths(1), 25);
+    EXPECT_EQ(grid->ColWidths(4), 25);
+}
+
+TEST_F(ColumnGrid, KeysPassOverHiddenColumnsAndWrapRows)
+{
+    grid->init_grid(&init, kColumns);
+    grid->setColHidden(3, true);
+    grid->SetFocus();
+    grid->SetCol(2);
+    grid->SetRow(1);
+    grid->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(grid->Col(), 4);
+    grid->Perform(WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(grid->Col(), 2);
+    grid->SetCol(5);
+    grid->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 2);
+    grid->Perform(WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(grid->Col(), 5);
+    EXPECT_EQ(grid->Row(), 1);
+}
+
+TEST(ColumnGridNames, TitleFromDocumentAndId)
+{
+    ui_test::ensure_application();
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* id;
+        const wchar_t* title;
+    };
+    const Case cases[] = {
+        {L"/home/u/models/house.ifc", L"GridColumns", L"house - GridColumns"},
+        {L"C:\\m\\tower.v2.ifc", L"", L"tower.v2"},
+        {L"", L"GridGradient", L"GridGradient"},
+    };
+    for (const Case& c : cases) {
+        QD_column_grid grid(nullptr);
+        grid.SetId(c.id);
+        if (*c.path)
+            grid.SetDocumentNameFromFileName(c.path);
+        EXPECT_EQ(grid.getGridTitle(), c.title) << std::string(c.path, c.path + wcslen(c.path));
+    }
+}
