@@ -1,6 +1,7 @@
 #include "qd/grids/column_grid.h"
 
 #include "qd/code_page.h"
+#include "qd/drawing.h"
 #include "qd/library_texts.h"
 
 #include <algorithm>
@@ -62,6 +63,10 @@ QD_column_grid::QD_column_grid(TComponent* owner) : QD_editors_grid(owner)
 {
     initColumnMechanism(ColCount());
     FColumns = new QD_columns(this);
+    FMenu = qd_make_grid_menu(this, FMenuItems, [this](TObject* sender) { menuItemClick(sender); });
+    setMenuColsVisible(false);
+    if (!EnableExport)
+        qd_disable_menu_item(FMenuItems[1]);
 }
 
 QD_column_grid::~QD_column_grid()
@@ -117,6 +122,7 @@ void QD_column_grid::init_grid(const INIT_GRID* init, bool noUpdate)
     SetOptions(goVertLine | goHorzLine | goColSizing | goEditing | goThumbTracking);
     FInitialised = true;
     assignEditorsFromColumns();
+    setMenuColsVisible(true);
     int first = GetFirstVisibleCol(-1);
     if (first > 0 && first < ColCount())
         SetCol(first);
@@ -661,6 +667,118 @@ void QD_column_grid::handleArrowsChangeRow(WORD& key)
         FocusCell(GetLastVisibleCol(-1), Row() - 1, true);
         key = 0;
     }
+}
+
+// Header menu and row dragging ----------------------------------------------------------------------------------
+
+void QD_column_grid::finishCellDrawing()
+{
+    QD_editors_grid::finishCellDrawing();
+    if (!FShowButtonAndMenu || FCellData.col != 0 || FCellData.row != 0)
+        return;
+    TRect cell = CellRect(0, 0);
+    draw_menu_glyph_button(Canvas(), TRect(0, 0, FButtonWidth + 1, cell.Bottom + 1), FMenuButtonDown, Colors());
+}
+
+bool QD_column_grid::pointInMenuButtonRect(int x, int y) const
+{
+    if (!FShowButtonAndMenu || ColCount() == 0 || RowCount() == 0 || ColWidths(0) < 0)
+        return false;
+    TRect cell = CellRect(0, 0);
+    return x >= cell.Left && x <= cell.Left + std::min(cell.Width() - 3, FButtonWidth) && y >= cell.Top &&
+           y <= cell.Bottom;
+}
+
+void QD_column_grid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FMouseDownY = Y;
+    MouseToCell(X, Y, FMouseDownCol, FMouseDownRow);
+    if (FixedRows() > 0 && pointInMenuButtonRect(X, Y)) {
+        FMenuButtonDown = true;
+        InvalidateCell(0, 0);
+        return;
+    }
+    QD_editors_grid::MouseDown(Button, Shift, X, Y);
+}
+
+void QD_column_grid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (FMenuButtonDown) {
+        FMenuButtonDown = false;
+        InvalidateCell(0, 0);
+        if (pointInMenuButtonRect(X, Y)) {
+            if (Enabled() && CanFocus())
+                SetFocus();
+            popupGridMenu();
+        }
+    }
+    QD_editors_grid::MouseUp(Button, Shift, X, Y);
+}
+
+void QD_column_grid::popupGridMenu()
+{
+    if (OnBeforePopupGridMenu)
+        OnBeforePopupGridMenu(this);
+    qd_set_menu_item_checked(FMenuItems[2], OneLineList());
+    qd_set_menu_item_visible(FMenuItems[1], SaveDialog != nullptr);
+    qd_set_menu_item_visible(FMenuItems[3], DblClickAdjustColumnSize());
+    TRect cell = CellRect(0, 0);
+    TPoint at = ClientToScreen(TPoint(cell.Left, cell.Bottom));
+    qd_popup_grid_menu(FMenu, Images, at.x, at.y);
+}
+
+void QD_column_grid::menuItemClick(TObject* sender)
+{
+    switch (qd_menu_item_position(sender, FMenuItems)) {
+    case 2: switchOneLineList(); break;
+    case 3: AdjustAllColSizes(0); break;
+    default: break; // the chooser and the export come with their dialogs
+    }
+}
+
+void QD_column_grid::switchOneLineList()
+{
+    setValidData(false);
+    SetOneLineList(!OneLineList());
+    if (OnOneLineListChanged)
+        OnOneLineListChanged(this);
+    UpdateView();
+}
+
+void QD_column_grid::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TWinControl* editor = currentEditor();
+    if (IsMouseDown() && (Options() & goRowMoving) && GridState() != gsRowMoving && std::abs(Y - FMouseDownY) > 10 &&
+        !(editor && editor->Visible()) && FMouseDownCol >= FixedCols() && FMouseDownRow >= FixedRows()) {
+        int origin = FMouseDownRow;
+        int destination = FMouseDownRow;
+        if (BeginRowDrag(origin, destination, TPoint(X, Y))) {
+            CancelMouseDown();
+            BeginRowMove(origin, Y);
+            if (HandleAllocated())
+                SetTimer(Handle(), 1, 60, nullptr);
+            return;
+        }
+    }
+    QD_editors_grid::MouseMove(Shift, X, Y);
+}
+
+bool QD_column_grid::BeginRowDrag(int& Origin, int& Destination, const TPoint& MousePt)
+{
+    bool can = true;
+    if (OnCanDragRow)
+        OnCanDragRow(this, Origin, Destination, MousePt, can);
+    if (can && !IsMouseDown())
+        QD_editors_grid::MouseUp(mbLeft, TShiftState(), MousePt.x, MousePt.y);
+    return can;
+}
+
+bool QD_column_grid::EndRowDrag(int& Origin, int& Destination, const TPoint& MousePt)
+{
+    bool can = true;
+    if (OnCanDropRow)
+        OnCanDropRow(this, Origin, Destination, MousePt, can);
+    return can;
 }
 
 // Names ------------------------------------------------------------------------------------------------------------

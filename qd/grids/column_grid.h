@@ -7,6 +7,7 @@
 #include "qd/grids/editors_grid.h"
 
 #include "platform/vcl/classes.h"
+#include "qd/grids/grid_menu.h"
 
 #include <string>
 #include <vector>
@@ -170,6 +171,17 @@ public:
     void restoreColEditors(const std::vector<TWinControl*>& list);
     TWinControl* getEditorForCell(int ACol, int ARow) override;
 
+    // Header menu -------------------------------------------------------------------------
+    bool getMenuColsVisible() const { return qd_menu_item_visible(FMenuItems[0]); }
+    void setMenuColsVisible(bool value) { qd_set_menu_item_visible(FMenuItems[0], value); }
+    bool getIsMenuButtonDown() const { return FMenuButtonDown; }
+    bool pointInMenuButtonRect(int x, int y) const;
+    void popupGridMenu();
+    void menuItemClick(TObject* sender);
+    void switchOneLineList();
+    TPopupMenu* gridMenu() const { return FMenu; }
+    TMenuItem* menuItem(int position) const { return FMenuItems[position]; }
+
     // Names -------------------------------------------------------------------------------
     void SetDocumentNameFromFileName(const std::wstring& path);
     std::wstring getGridTitle() const;
@@ -182,6 +194,12 @@ protected:
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;
+    void finishCellDrawing() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    bool BeginRowDrag(int& Origin, int& Destination, const TPoint& MousePt) override;
+    bool EndRowDrag(int& Origin, int& Destination, const TPoint& MousePt) override;
 
 private:
     void setInitGridDataToGrid();
@@ -205,4 +223,9 @@ private:
     std::vector<int> FSavedWidths;
     QD_columns* FColumns = nullptr;
     INIT_GRID FInit{};
+    TPopupMenu* FMenu = nullptr;
+    TMenuItem* FMenuItems[4] = {};
+    int FMouseDownY = 0;
+    int FMouseDownRow = -1;
+    int FMouseDownCol = -1;
 };

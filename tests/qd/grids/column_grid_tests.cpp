@@ -194,3 +194,56 @@ TEST(ColumnGridNames, TitleFromDocumentAndId)
         EXPECT_EQ(grid.getGridTitle(), c.title) << std::string(c.path, c.path + wcslen(c.path));
     }
 }
+
+TEST_F(ColumnGrid, MenuButtonOpensTheHeaderMenuWithoutSelectingACell)
+{
+    grid->init_grid(&init, kColumns);
+    ui_test::process_events();
+    int opened = 0;
+    grid->OnBeforePopupGridMenu = [&](TObject*) { ++opened; };
+    grid->SetRow(3);
+    // Pressed on the button and released elsewhere: no menu, no selection.
+    grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    EXPECT_TRUE(grid->getIsMenuButtonDown());
+    grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(150, 60));
+    EXPECT_FALSE(grid->getIsMenuButtonDown());
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(grid->Row(), 3);
+    // A click on it: without a save dialog the export item is hidden, and
+    // fitting the widths shows only when double-clicks fit them.
+    ui_test::answer_popup(L"Lista jednowierszowa");
+    ui_test::click(grid, 3, 3);
+    ui_test::process_events();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_TRUE(grid->OneLineList());
+    EXPECT_TRUE(qd_menu_item_visible(grid->menuItem(0)));
+    EXPECT_FALSE(qd_menu_item_visible(grid->menuItem(1)));
+    EXPECT_TRUE(qd_menu_item_visible(grid->menuItem(2)));
+    EXPECT_FALSE(qd_menu_item_visible(grid->menuItem(3)));
+}
+
+TEST_F(ColumnGrid, RowDragStartsAfterTenPixelsWhenTheOwnerAllows)
+{
+    grid->init_grid(&init, kColumns);
+    grid->SetOptions(grid->Options() | goRowMoving);
+    ui_test::process_events();
+    std::vector<int> asked;
+    bool allow = false;
+    grid->OnCanDragRow = [&](TObject*, int from, int, const TPoint&, bool& can) {
+        asked.push_back(from);
+        can = allow;
+    };
+    TRect r = grid->CellRect(2, 2);
+    int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    for (bool a : {false, true}) {
+        allow = a;
+        grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y + 8));
+        EXPECT_TRUE(asked.size() == (a ? 1u : 0u)) << "not before 10 px";
+        grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y + 12));
+        EXPECT_EQ(grid->GridState() == gsRowMoving, a);
+        grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y + 12));
+    }
+    EXPECT_EQ(asked, (std::vector<int>{2, 2}));
+}
