@@ -5,6 +5,7 @@
 #include "plugin/localizer.h"
 #include "plugin/update_design.h"
 #include "plugin/window_layer.h"
+#include "qd/grids/column_grid.h"
 #include "qd/grids/standard_grid.h"
 #include "qd/library_texts.h"
 
@@ -24,6 +25,7 @@ PluginBase::PluginBase(HINSTANCE module_, const wchar_t* name_) : vcl::PluginBas
 void PluginBase::on_plugin_load(std::int32_t plugin, std::uint8_t flag, HWND parent)
 {
     vcl::PluginBase::on_plugin_load(plugin, flag, parent);
+    QD_column_grid::EnableColumnLocalization = true;
     set_localization_callback(&localization_callback);
     TdxUnitsLoader::Initialize();
     delete g_updateDesign;

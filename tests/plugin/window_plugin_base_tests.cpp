@@ -8,6 +8,7 @@
 
 #include "platform/dx/units_loader.h"
 #include "platform/vcl/stdctrls.h"
+#include "qd/grids/column_grid.h"
 #include "qd/grids/standard_grid.h"
 #include "qd/library_texts.h"
 
@@ -43,7 +44,9 @@ private:
 TEST_F(WindowLayer, LoadSetsUpTheLayerAndUnloadTakesItDown)
 {
     EXPECT_EQ(vcl_qd::g_updateDesign, nullptr);
+    QD_column_grid::EnableColumnLocalization = false;
     vcl_qd::PluginBase& plugin = LoadedBase();
+    EXPECT_TRUE(QD_column_grid::EnableColumnLocalization);
     ASSERT_NE(vcl_qd::g_updateDesign, nullptr);
     ASSERT_NE(vcl_qd::g_localizer, nullptr);
     EXPECT_EQ(vcl_qd::g_localizer->PluginId(), pluginId);
