@@ -466,7 +466,7 @@ void TCustomColorBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Sta
     }
     TCanvas* canvas = Canvas();
     canvas->SetFont(*Font());
-    bool selected = State & odSelected;
+    bool selected = State.Contains(odSelected);
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(selected ? clHighlight : Color());
     canvas->FillRect(Rect);

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "platform/vcl/forms.h"
+#include "platform/vcl/owner_draw_state.h"
 
 class TCustomImageList;
 class TBasicAction;
 
-enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault };
-using TOwnerDrawState = EnumSet<TOwnerDrawStateItem>;
 using TMenuDrawItemEvent = std::function<void(TObject* sender, TCanvas* canvas, TRect rect, bool selected)>;
 using TAdvancedMenuDrawItemEvent =
     std::function<void(TObject* sender, TCanvas* canvas, TRect rect, TOwnerDrawState state)>;

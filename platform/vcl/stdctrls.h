@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/vcl/controls.h"
+#include "platform/vcl/owner_draw_state.h"
 
 #include <functional>
 #include <memory>
@@ -244,13 +245,6 @@ public:
     explicit TMemo(TComponent* owner) : TCustomMemo(owner) {}
 };
 
-// State of an owner-drawn list item; a set of bits.
-enum TOwnerDrawStateBit : unsigned {
-    odSelected = 1u << 0, odGrayed = 1u << 1, odDisabled = 1u << 2, odChecked = 1u << 3, odFocused = 1u << 4,
-    odDefault = 1u << 5, odHotLight = 1u << 6, odInactive = 1u << 7, odNoAccel = 1u << 8, odNoFocusRect = 1u << 9,
-    odReserved1 = 1u << 10, odReserved2 = 1u << 11, odComboBoxEdit = 1u << 12
-};
-using TOwnerDrawState = unsigned;
 using TDrawItemEvent = std::function<void(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
 

@@ -27,7 +27,7 @@ void PrepareItemCanvas(TCanvas* canvas, TControl* control, TOwnerDrawState state
 {
     canvas->SetFont(*control->Font());
     canvas->Brush()->SetStyle(bsSolid);
-    if (state & odSelected) {
+    if (state.Contains(odSelected)) {
         canvas->Brush()->SetColor(clHighlight);
         canvas->Font()->SetColor(clHighlightText);
     } else {
@@ -83,7 +83,9 @@ protected:
         style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &painter, this);
         QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
         int index = owner_->item_index_;
-        TOwnerDrawState state = odComboBoxEdit | (hasFocus() ? (odSelected | odFocused) : 0u);
+        TOwnerDrawState state{odComboBoxEdit};
+        if (hasFocus())
+            state << odSelected << odFocused;
         PaintOwnerDrawn(&painter, field, owner_->Canvas(),
                         [&](const TRect& r) { owner_->DrawItem(index, r, state); });
     }
@@ -103,13 +105,13 @@ public:
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        TOwnerDrawState state = 0;
+        TOwnerDrawState state;
         if (option.state & QStyle::State_Selected)
-            state |= odSelected;
+            state << odSelected;
         if (option.state & QStyle::State_HasFocus)
-            state |= odFocused;
+            state << odFocused;
         if (!(option.state & QStyle::State_Enabled))
-            state |= odDisabled;
+            state << odDisabled;
         int row = index.row();
         PaintOwnerDrawn(painter, option.rect, canvas_, [&](const TRect& r) { draw_(row, r, state); });
     }

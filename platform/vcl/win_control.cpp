@@ -44,6 +44,10 @@ TWinControl::~TWinControl()
     // Children are not owned by their parent; they only leave it.
     while (!controls_.empty())
         controls_.back()->SetParent(nullptr);
+    // Leave the parent while still a windowed control, so it drops this one
+    // from its tab order and its form forgets it as the focused control.
+    if (Parent())
+        Parent()->RemoveControl(this);
     DestroyHandle();
 }
 
@@ -122,8 +126,10 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params)
     place_window();
     Perform(WM_CREATE, 0, 0);
     create_children_handles();
-    if (Visible() && child)
-        widget_->show();
+    // A child window not hidden explicitly would appear with its parent, so
+    // a control that is not visible hides its new window.
+    if (child)
+        widget_->setVisible(Visible());
 }
 
 void TWinControl::create_children_handles()

@@ -256,7 +256,7 @@ TEST_F(StdControls, OwnerDrawnComboDrawsItsCurrentItemThroughOnDrawItem)
     std::vector<std::string> drawn;
     combo->OnDrawItem = [&](TWinControl* control, int index, const TRect& rect, TOwnerDrawState state) {
         auto* c = static_cast<TComboBox*>(control);
-        drawn.push_back(std::to_string(index) + ((state & odComboBoxEdit) ? " edit" : ""));
+        drawn.push_back(std::to_string(index) + (state.Contains(odComboBoxEdit) ? " edit" : ""));
         c->Canvas()->Brush()->SetColor(clRed);
         c->Canvas()->FillRect(rect);
     };
