@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QEventLoop>
 
+#include <algorithm>
+#include <vector>
+
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner)
 {
     SetControlStyle(ControlStyle() | csAcceptsControls);
@@ -242,6 +245,12 @@ void TCustomForm::show_window(bool modal)
     run_guarded(this, [this] { DoShow(); });
     if (!Visible())
         return;
+    // Activating the window gives the focus to its first focusable widget,
+    // which would make that the active control; the control chosen so far
+    // (in OnShow too) is the one that keeps the focus.
+    TWinControl* chosen = active_control_;
+    if (chosen && chosen->CanFocus())
+        chosen->Handle()->setFocus(Qt::OtherFocusReason);
     if (w->windowFlags() & Qt::Window) {
         w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
         SetWindowState(window_state_);
@@ -250,6 +259,14 @@ void TCustomForm::show_window(bool modal)
         QApplication::setActiveWindow(w);
     } else {
         w->show();
+    }
+    if (chosen && chosen != active_control_) {
+        // Only a control still on the form: the activation's handlers may
+        // have removed it.
+        std::vector<TWinControl*> controls;
+        GetTabOrderList(controls);
+        if (std::find(controls.begin(), controls.end(), chosen) != controls.end())
+            active_control_ = chosen;
     }
     if (active_control_ && active_control_->CanFocus())
         active_control_->Handle()->setFocus(Qt::OtherFocusReason);

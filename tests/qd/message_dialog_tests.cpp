@@ -10,6 +10,7 @@
 #include "platform/win/accessibility.h"
 
 #include <gtest/gtest.h>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,6 +118,27 @@ TEST(MessageDialog, PrefixesChooseCancelAndDefaultAndAreNotShown)
     EXPECT_EQ(seen.cancel_caption, L"Stop");
     EXPECT_TRUE(seen.default_flag);
     EXPECT_EQ(seen.default_caption, L"Go");
+}
+
+TEST(MessageDialog, DefaultButtonHasTheFocusWhenShown)
+{
+    struct Row {
+        const wchar_t* extra;
+        std::wstring focused;
+    };
+    const Row rows[] = {{L"Go|$Stop", L"Stop"}, {L"$Go|Stop", L"Go"}};
+    for (const Row& r : rows) {
+        Seen seen;
+        std::wstring focused;
+        run(seen, L"Go on?", 1, r.extra, nullptr, [&focused](Tdlg_message* box) {
+            ui_test::process_events();
+            for (TButton* b : box->buttons)
+                if (b->Focused())
+                    focused += b->Caption();
+            box->Close();
+        });
+        EXPECT_EQ(focused, r.focused) << std::string(r.extra, r.extra + std::wcslen(r.extra));
+    }
 }
 
 TEST(MessageDialog, ButtonRows)
