@@ -277,7 +277,7 @@ void QD_combo_edit::draw_item(int index, const TRect& rect, TOwnerDrawState stat
     TColor color = Color();
     std::wstring first = w1250_to_wide(list_->GetString(index, 0, &color));
     RECT r = rect;
-    if (state & odSelected) {
+    if (state.Contains(odSelected)) {
         draw_vertical_gradient(dc, r, lighten_color(clHighlight, -20), lighten_color(clHighlight, 20));
     } else {
         draw_vertical_gradient(dc, r, lighten_color(color, -20), lighten_color(color, 20));
