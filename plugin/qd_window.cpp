@@ -3,6 +3,7 @@
 #include "plugin/localizer.h"
 #include "plugin/update_design.h"
 #include "plugin/window_layer.h"
+#include "platform/vcl/form_placement.h"
 #include "qd/code_page.h"
 #include "qd/config_window.h"
 
@@ -30,40 +31,6 @@ void localize_component(TComponent* component)
     if (g_localizer)
         g_localizer->LocalizeComponent(component);
 }
-
-// A form as the stored placements see it.
-class FormPlacement : public QD_placement_target {
-public:
-    explicit FormPlacement(TCustomForm* form) : form_(form) {}
-    int get_left() const override { return form_->Left(); }
-    int get_top() const override { return form_->Top(); }
-    int get_width() const override { return form_->Width(); }
-    int get_height() const override { return form_->Height(); }
-    void set_left(int value) override { form_->SetLeft(value); }
-    void set_top(int value) override { form_->SetTop(value); }
-    void set_width(int value) override { form_->SetWidth(value); }
-    void set_height(int value) override { form_->SetHeight(value); }
-    void set_window_state(int state) override
-    {
-        form_->SetWindowState(state == QD_WS_MAXIMIZED   ? wsMaximized
-                              : state == QD_WS_MINIMIZED ? wsMinimized
-                                                         : wsNormal);
-    }
-    RECT desktop_rect() const override { return Screen->DesktopRect(); }
-    bool get_window_placement(QD_form_placement& placement) const override
-    {
-        switch (form_->WindowState()) {
-        case wsMaximized: placement.show_command = SW_SHOWMAXIMIZED; break;
-        case wsMinimized: placement.show_command = SW_SHOWMINIMIZED; break;
-        default: placement.show_command = SW_SHOWNORMAL; break;
-        }
-        placement.normal_position = form_->BoundsRect();
-        return true;
-    }
-
-private:
-    TCustomForm* form_;
-};
 
 std::string placement_id(const TComponent* form)
 {
