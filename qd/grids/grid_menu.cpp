@@ -44,3 +44,14 @@ int qd_menu_item_position(TObject* sender, TMenuItem* const items[4])
             return i;
     return -1;
 }
+
+TMenuItem* qd_append_menu_item(TPopupMenu* menu, const std::wstring& caption, int image,
+                               const std::function<void(TObject*)>& click)
+{
+    auto* item = new TMenuItem(menu);
+    item->SetCaption(caption);
+    item->SetImageIndex(image);
+    item->OnClick = click;
+    menu->Items()->Add(item);
+    return item;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class TComponent;
 class TCustomImageList;
@@ -14,6 +15,9 @@ class TPopupMenu;
 // The menu (owned by owner) with its four items, in position order, each
 // with the image index of its position and click as handler.
 TPopupMenu* qd_make_grid_menu(TComponent* owner, TMenuItem* items[4], const std::function<void(TObject*)>& click);
+// Appends one more item to a menu.
+TMenuItem* qd_append_menu_item(TPopupMenu* menu, const std::wstring& caption, int image,
+                               const std::function<void(TObject*)>& click);
 bool qd_menu_item_visible(const TMenuItem* item);
 void qd_set_menu_item_visible(TMenuItem* item, bool visible);
 // A disabled item without handler.

@@ -1,0 +1,3 @@
+lumora_test(NAME qd_tree_grid_tests QT
+  SOURCES ${LUMORA_FRAGMENT_DIR}/tree_grid_tests.cpp
+  LIBS qd_tree_grid lumora_test_ui)
