@@ -1,6 +1,7 @@
 # The grid with a column model: ids and display positions, widths by id,
 # hidden and fixed columns, set-up from a static column description.
 add_library(qd_column_grid STATIC ${LUMORA_FRAGMENT_DIR}/column_grid.cpp
-  ${LUMORA_FRAGMENT_DIR}/grid_menu.cpp)
+  ${LUMORA_FRAGMENT_DIR}/grid_menu.cpp
+  ${LUMORA_FRAGMENT_DIR}/column_layout.cpp)
 target_link_libraries(qd_column_grid PUBLIC qd_editors_grid)
 lumora_plugin_part(qd_column_grid)

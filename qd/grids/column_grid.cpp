@@ -55,7 +55,7 @@ TCustomImageList* QD_column_grid::Images = nullptr;
 bool QD_column_grid::EnableExport = true;
 bool QD_column_grid::EnableAccessibility = true;
 bool QD_column_grid::EnableColumnLocalization = false;
-QD_config* QD_column_grid::GridsConfig = nullptr;
+QD_grids_config* QD_column_grid::GridsConfig = nullptr;
 std::wstring QD_column_grid::IniFilename;
 HGDIOBJ QD_column_grid::m_pin_icon = nullptr;
 
@@ -71,6 +71,7 @@ QD_column_grid::QD_column_grid(TComponent* owner) : QD_editors_grid(owner)
 
 QD_column_grid::~QD_column_grid()
 {
+    WriteColumnsToConfig();
     if (m_pin_icon) {
         DeleteObject(m_pin_icon);
         m_pin_icon = nullptr;
@@ -121,6 +122,7 @@ void QD_column_grid::init_grid(const INIT_GRID* init, bool noUpdate)
     SetUseChecksOptions(TChecksOptions{} << ucDrawCheck << ucDrawSelected);
     SetOptions(goVertLine | goHorzLine | goColSizing | goEditing | goThumbTracking);
     FInitialised = true;
+    ReadColumnsFromConfig();
     assignEditorsFromColumns();
     setMenuColsVisible(true);
     int first = GetFirstVisibleCol(-1);
@@ -303,6 +305,8 @@ void QD_column_grid::setColWidths(int display, int width)
     if (id < 0 || width == savedWidth(id))
         return;
     set_width(id, width);
+    if (ViewValid())
+        WriteColumnsToConfig();
 }
 
 void QD_column_grid::set_width(int id, int width)
@@ -336,6 +340,7 @@ void QD_column_grid::ColWidthsChanged()
         if (id >= 0 && id < static_cast<int>(FSavedWidths.size()))
             FSavedWidths[static_cast<std::size_t>(id)] = w;
     }
+    WriteColumnsToConfig();
 }
 
 void QD_column_grid::RowHeightsChanged() { QD_editors_grid::RowHeightsChanged(); }
@@ -743,6 +748,7 @@ void QD_column_grid::switchOneLineList()
     if (OnOneLineListChanged)
         OnOneLineListChanged(this);
     UpdateView();
+    WriteColumnsToConfig();
 }
 
 void QD_column_grid::MouseMove(TShiftState Shift, int X, int Y)

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
-class QD_config;
+class QD_grids_config;
+namespace config {
+struct Grid;
+}
 class QD_save_dialog;
 
 // The set-up record of a grid (kept by the owner as static data).
@@ -87,7 +90,7 @@ public:
     static bool EnableExport;
     static bool EnableAccessibility;
     static bool EnableColumnLocalization;
-    static QD_config* GridsConfig;
+    static QD_grids_config* GridsConfig;
     static std::wstring IniFilename;
     static HGDIOBJ m_pin_icon;
 
@@ -181,6 +184,13 @@ public:
     void switchOneLineList();
     TPopupMenu* gridMenu() const { return FMenu; }
     TMenuItem* menuItem(int position) const { return FMenuItems[position]; }
+
+    // Saved layouts ------------------------------------------------------------------------
+    void ReadColumnsFromConfig();
+    void WriteColumnsToConfig();
+    void SetColumnsToGridData(config::Grid& entry);
+    void SetColumnsFromGridData(config::Grid& entry);
+    void addMissingColumns(config::Grid& entry);
 
     // Names -------------------------------------------------------------------------------
     void SetDocumentNameFromFileName(const std::wstring& path);

@@ -4,6 +4,7 @@
 #include "grid_fixture.h"
 
 #include "qd/grids/column_grid.h"
+#include "qd/grids/grids_config.h"
 #include "qd/library_texts.h"
 
 using namespace grid_test;
@@ -246,4 +247,46 @@ TEST_F(ColumnGrid, RowDragStartsAfterTenPixelsWhenTheOwnerAllows)
         grid->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y + 12));
     }
     EXPECT_EQ(asked, (std::vector<int>{2, 2}));
+}
+
+TEST_F(ColumnGrid, LayoutIsKeptByGridIdAndAppliedAtSetUp)
+{
+    QD_grids_config layouts;
+    QD_column_grid::GridsConfig = &layouts;
+    grid->init_grid(&init, kColumns);
+    grid->ExchangeColumns(1, 4, true);
+    grid->setColWidths(2, 55);
+    grid->setColHidden(5, true);
+    grid->WriteColumnsToConfig();
+    config::Grid* saved = layouts.find_grid(L"GridTest");
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->columns.size(), 6u);
+    EXPECT_EQ(saved->columns[1].id, "Note");
+    // A column that no longer exists is dropped; one the layout lacks
+    // comes at its id's position with its configured width.
+    saved->columns[3].id = "Gone";
+    saved->columns.erase(saved->columns.begin() + 2); // Unit
+    auto* second = new QD_column_grid(form);
+    second->SetParent(form);
+    second->init_grid(&init, kColumns);
+    QD_column_grid::GridsConfig = nullptr;
+    std::string out;
+    for (int c = 0; c < second->ColCount(); ++c)
+        out += (c ? " " : "") + std::to_string(second->get_col_id(c));
+    EXPECT_EQ(out, "0 4 2 3 1 5");
+    EXPECT_EQ(second->ColWidths(2), 40);
+    EXPECT_TRUE(second->getColHidden(5));
+    EXPECT_EQ(saved->columns.size(), 6u); // "Gone" dropped, Unit and Value added
+    EXPECT_EQ(saved->find_column("Gone"), nullptr);
+    delete second;
+    // Without an id nothing is read or written.
+    QD_grids_config none;
+    QD_column_grid::GridsConfig = &none;
+    INIT_GRID anonymous = init;
+    anonymous.gridId[0] = 0;
+    auto* third = new QD_column_grid(form);
+    third->init_grid(&anonymous, kColumns);
+    delete third;
+    QD_column_grid::GridsConfig = nullptr;
+    EXPECT_TRUE(none.grids().empty());
 }
