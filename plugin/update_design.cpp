@@ -7,6 +7,7 @@
 #include "plugin/qd_window.h"
 #include "qd/custom_button.h"
 #include "qd/grids/standard_grid.h"
+#include "qd/grids/tree_grid.h"
 #include "qd/panel.h"
 #include "qd/splitter.h"
 
@@ -125,6 +126,8 @@ void UpdateDesign::ApplyChildren(TWinControl* container)
             ApplyPanel(panel, theme);
         } else if (auto* splitter = exactly<QD_splitter>(child)) {
             ApplySplitter(splitter, theme);
+        } else if (auto* grid = exactly<QD_tree_grid>(child)) {
+            ApplyGrid(grid);
         } else if (auto* pages = exactly<TcxPageControl>(child)) {
             apply_look_and_feel(pages->LookAndFeel(), theme);
             for (int page = 0; page < pages->ControlCount(); ++page)

@@ -9,6 +9,7 @@
 #include "platform/dx/ribbon.h"
 #include "qd/custom_button.h"
 #include "qd/grids/standard_grid.h"
+#include "qd/grids/tree_grid.h"
 #include "qd/panel.h"
 #include "qd/splitter.h"
 
@@ -164,6 +165,20 @@ TEST_F(Design, GridColoursAndTextElementsFromTheHost)
     EXPECT_EQ(elements[9].backColor, 0xFFFFFF);
     EXPECT_EQ(elements[1].textColor, 0x10A);
     EXPECT_EQ(elements[1].backColor, TEXT_ELEM().backColor) << "only the three named entries change";
+
+    // Applying the design to a form styles the tree grids on it, and only
+    // grids of exactly that class.
+    TEXT_ELEM shared[10];
+    auto* tree = new QD_tree_grid(&form);
+    tree->SetParent(&form);
+    tree->SetTextElemTable(shared);
+    auto* plain = new QD_standard_grid(&form);
+    plain->SetParent(&form);
+    const TColor plainBorder = plain->Colors()->BorderHi();
+    design.Apply(&form);
+    EXPECT_EQ(tree->Colors()->BorderHi(), 0x104);
+    EXPECT_EQ(shared[1].textColor, 0x10A);
+    EXPECT_EQ(plain->Colors()->BorderHi(), plainBorder);
 
     // A grid without a text-element table gets its colours and nothing else.
     grid->SetTextElemTable(nullptr);
