@@ -320,6 +320,8 @@ public:
     TColumn* AddColumn() { return static_cast<TColumn*>(Add()); }
     TColumn* FirstVisible(bool all) const;
     TColumn* LastVisible(bool all) const;
+    // Lets the user reorder, show and hide the columns in a modal dialog.
+    void ShowColumnDialog();
     // Writes the column layout as the binary registry value of that name.
     void SaveToRegistry(const std::wstring& value_name);
 

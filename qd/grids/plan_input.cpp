@@ -383,6 +383,8 @@ void TPlan::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     if (menu_button_pressed_) {
         menu_button_pressed_ = false;
         InvalidateColumns();
+        if (menu_button_rect_.Contains(TPoint(x, y)))
+            columns_->ShowColumnDialog();
     }
     header_pressed_ = false;
     TCustomControl::MouseUp(button, shift, x, y);

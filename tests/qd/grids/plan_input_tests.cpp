@@ -154,7 +154,7 @@ TEST_F(PlanInput, HeaderEdgesResizeColumnsWithinEightPixels)
         {"left edge of the second column sizes the first", 155, 125, 120, 50},
         {"exactly 8 pixels away does nothing", 112, 117, 120, 50},
         {"never below the minimum width", 118, 0, 15, 50},
-        {"the first column's left edge never resizes", 2, 6, 15, 50},
+        {"the first column's left edge never resizes", 2, 20, 15, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
