@@ -455,6 +455,9 @@ public:
     TTimer* AutoScrollTimer() const { return auto_scroll_timer_.get(); }
     TDragMode DragMode() const { return drag_mode_; }
     bool PinShown() const { return pin_shown_; }
+    // The day under the mouse in the header's lower half, and its text.
+    int HoverDay() const { return hover_day_; }
+    const std::wstring& HoverText() const { return hover_text_; }
 
     // Drawing.
     void PaintAll();
@@ -495,6 +498,7 @@ private:
     void paint_links(TCanvas* canvas);
     void paint_link(TCanvas* canvas, TLink* link);
     void paint_handles(TCanvas* canvas);
+    void paint_hover_callout(TCanvas* canvas);
     void draw_drag_feedback(TCanvas* canvas);
     void auto_scroll_tick();
     void cancel_drag();
@@ -549,6 +553,10 @@ private:
     TColumn* target_column_ = nullptr;
     int size_offset_ = 0;
     int line_x_ = 0;
+    // Day hover.
+    int hover_day_ = 0;
+    std::wstring hover_text_;
+    TColor callout_color_ = clWhite;
     // Pan.
     int pan_first_ = 0;
     int pan_x_ = 0;

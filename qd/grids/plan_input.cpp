@@ -10,6 +10,7 @@
 #include "platform/win/keyboard.h"
 #include "qd/drawing.h"
 #include "qd/file_utils.h"
+#include "qd/grids/plan_calendar.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -236,6 +237,10 @@ void TPlan::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
             marker_day_ = XToDay(x);
             PopupAt(3, x, y, false);
         }
+        if (drag_mode_ == TDragMode::DayHover) {
+            TCustomControl::MouseDown(button, shift, x, y);
+            return;
+        }
     }
     if (!row && menu_button_rect_.Contains(TPoint(x, y))) {
         menu_button_pressed_ = true;
@@ -272,6 +277,11 @@ void TPlan::MouseMove(TShiftState shift, int x, int y)
         }
         if (LinkButtons.LinkAt(x, y)) {
             SetCursor(crHandPoint);
+        } else if (!column && header / 2 < y && y < header) {
+            SetCursor(crHandPoint);
+            drag_mode_ = TDragMode::DayHover;
+            MouseMove(shift, x, y);
+            return;
         } else if (y < header && column) {
             bool near_left = std::abs(x - column->Left) < 8 && column->Index() > 0;
             bool near_right = std::abs(x - (column->Left + column->Width())) < 7;
@@ -335,6 +345,21 @@ void TPlan::MouseMove(TShiftState shift, int x, int y)
         }
         break;
     case TDragMode::DayHover:
+        if (x > columns_->Total + Days.Margin && header / 2 < y && y < header) {
+            hover_day_ = XToDay(x);
+            int width = Days.DayWidth;
+            int t = width < 10 ? 0 : width <= 13 ? 1 : 3;
+            hover_text_ = NumberedLabels ? plan_day_number_label(hover_day_)
+                                         : plan_week_label(StartDate, hover_day_, t, false);
+            callout_color_ = clWhite;
+        } else {
+            drag_mode_ = TDragMode::None;
+        }
+        dirty_ = true;
+        if (HandleAllocated()) {
+            RECT r{columns_->Total, 0, client_width_, header};
+            InvalidateRect(Handle(), &r, FALSE);
+        }
         break;
     case TDragMode::Pan: {
         int d0 = XToDay(press_point_.x);
@@ -373,6 +398,10 @@ void TPlan::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
         if (drag_column_ && target_column_)
             drag_column_->SetIndex(target_column_->Index());
         break;
+    case TDragMode::DayHover:
+        // The hover lasts until the mouse leaves the header's lower half.
+        TCustomControl::MouseUp(button, shift, x, y);
+        return;
     default:
         break;
     }

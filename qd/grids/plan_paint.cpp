@@ -354,6 +354,8 @@ void TPlan::paint_days(TCanvas* canvas, int bottom)
     case 3: paint_month_scale(canvas, bottom); break;
     default: paint_day_scale(canvas, bottom); break;
     }
+    if (Days.Scale == 1 && drag_mode_ == TDragMode::DayHover)
+        paint_hover_callout(canvas);
     if (current_row_ && current_row_->IsVisible()) {
         int top = current_row_->Top();
         TColor line = darker(strong_line_, 30);
@@ -709,6 +711,34 @@ void TPlan::paint_link(TCanvas* canvas, TLink* link)
         images_->Draw(canvas, r.Left, r.Top, LinkImage);
         LinkButtons.Items.push_back({r, link});
     }
+}
+
+void TPlan::paint_hover_callout(TCanvas* canvas)
+{
+    const int half = columns_->HeaderHeight / 2;
+    const int monday = hover_day_ - Weekday(hover_day_);
+    TRect box(DayToX(monday, false), 0, DayToX(monday + 7, false) - 1, half - 1);
+    TPoint tip(DayToX(hover_day_, false) + Days.DayWidth / 2, half + 7);
+    const int p = tip.y - box.Bottom;
+    std::vector<TPoint> points = {{box.Left - 1, box.Top - 1}, {box.Right, box.Top - 1}, {box.Right, box.Bottom}};
+    if (p > 0) {
+        int right = std::min(box.Right - 1, tip.x + p);
+        int left = std::max(box.Left, tip.x - p);
+        points.push_back({right, box.Bottom});
+        points.push_back({(left + right) / 2, box.Bottom + p});
+        points.push_back({left, box.Bottom});
+    }
+    points.push_back({box.Left - 1, box.Bottom});
+    canvas->Pen()->SetColor(strong_line_);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(callout_color_);
+    canvas->Polygon(points);
+    TFontStyles style = canvas->Font()->Style();
+    canvas->Font()->SetStyle(TFontStyles{fsBold});
+    paint_header_label(canvas, box.Left, box.Right, box.Top, box.Bottom, hover_text_);
+    canvas->Font()->SetStyle(style);
 }
 
 void TPlan::paint_handles(TCanvas* canvas)

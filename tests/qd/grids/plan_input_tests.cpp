@@ -3,6 +3,7 @@
 #include "platform/vcl/grid_model.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/timer.h"
+#include "platform/win/locale.h"
 #include "tests/support/ui_support.h"
 
 #include <QApplication>
@@ -354,6 +355,31 @@ TEST_F(PlanEditor, BooleanCellsToggleWithoutAControl)
     plan->ReadOnly = true;
     click(180, y(2));
     EXPECT_EQ(exits.str(), "2,2:on;2,2:off;");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlanInput, DayHoverFollowsTheMouseInTheHeadersLowerHalf)
+{
+    SetUserLocale("en_US");  // month names of the date labels
+    const int lower = plan->Columns()->HeaderHeight * 3 / 4;
+    move(x(4) + 3, lower);
+    EXPECT_EQ(plan->DragMode(), TDragMode::DayHover);
+    EXPECT_EQ(plan->HoverDay(), 4);
+    EXPECT_EQ(plan->HoverText(), L"5. dzień");
+    // A click there keeps the hover and starts nothing.
+    press(x(6) + 3, lower);
+    release(x(6) + 3, lower);
+    EXPECT_EQ(plan->DragMode(), TDragMode::DayHover);
+    EXPECT_EQ(plan->HoverDay(), 4);
+    plan->NumberedLabels = false;
+    plan->StartDate = EncodeDate(2021, 3, 1);
+    move(x(2) + 3, lower);
+    EXPECT_EQ(plan->HoverText(), L"3 March 2021");
+    move(x(2) + 3, y(1));
+    EXPECT_EQ(plan->DragMode(), TDragMode::None);
 }
 
 }  // namespace
