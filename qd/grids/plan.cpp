@@ -183,6 +183,7 @@ void TRange::Scroll(int code, int position)
     value = std::min(value, GetMax() + First - Last);
     value = std::max(value, GetMin());
     SetPosition(value);
+    Plan->HideCellHint();
 }
 
 TDays::TDays(TPlan* plan)
@@ -478,6 +479,7 @@ TPlan::TPlan(TComponent* owner)
     colors_->OnChange = [this](TObject* sender) { colors_changed(sender); };
     bitmap_ = std::make_unique<TBitmap>();
     columns_ = std::make_unique<TColumns>(this);
+    hint_ = std::make_unique<THint>(nullptr);
     colors_->get_gradient_colors(gradient_high_, gradient_low_);
     strong_line_ = static_cast<TColor>(shift_color(colors_->GradientHi(), -15));
     light_line_ = colors_->GradientHi();
@@ -487,6 +489,7 @@ TPlan::~TPlan()
 {
     if (!ColumnSetName.empty())
         columns_->SaveToRegistry(ColumnSetName);
+    hint_.reset();
     Links.Clear();
     Rows.Clear();
     columns_.reset();

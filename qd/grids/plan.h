@@ -8,6 +8,7 @@
 #include "platform/vcl/classes.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/graphics.h"
+#include "platform/vcl/hint_window.h"
 #include "platform/vcl/sysutils.h"
 #include "qd/colors.h"
 #include "qd/smp_node.h"
@@ -268,6 +269,17 @@ private:
     HRGN region_ = nullptr;
 };
 
+// The plan's cell hint: a white hint window without a border whose text is
+// centred on one line.
+class THint : public THintWindow {
+public:
+    explicit THint(TComponent* owner);
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void Paint() override;
+};
+
 class TColumns;
 
 // One grid column.
@@ -459,6 +471,11 @@ public:
     int HoverDay() const { return hover_day_; }
     const std::wstring& HoverText() const { return hover_text_; }
 
+    // The hint for a cell whose text does not fit, and hiding it.
+    void ShowCellHint(TColumn* column, TRow* row);
+    void HideCellHint();
+    THint* HintWindow() const { return hint_.get(); }
+
     // Drawing.
     void PaintAll();
     void DrawCell(TCell& cell);
@@ -567,6 +584,9 @@ private:
     TWinControl* active_editor_ = nullptr;
     TEditorValue start_value_;
     std::unique_ptr<TTimer> auto_scroll_timer_;
+    std::unique_ptr<THint> hint_;
+    int hint_column_ = -1;
+    int hint_row_ = -1;
     bool auto_scroll_forward_ = false;
     bool auto_scroll_vertical_ = false;
 };

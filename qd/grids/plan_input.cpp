@@ -127,6 +127,7 @@ void TPlan::cancel_drag()
 void TPlan::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     pin_shown_ = false;
+    HideCellHint();
     press_point_ = TPoint(x, y);
     if (marker_day_ != -1) {
         marker_day_ = -1;
@@ -289,8 +290,10 @@ void TPlan::MouseMove(TShiftState shift, int x, int y)
         } else if (y >= header && row && !column) {
             TEdgeHit hit = row->HitWork(x, 1);
             SetCursor(hit.Edge == 0 || hit.Edge == 1 ? crHandPoint : hit.Edge == 2 ? crSizeWE : crDefault);
+            HideCellHint();
         } else {
             SetCursor(crDefault);
+            ShowCellHint(column, row);
         }
         break;
     case TDragMode::Link: {

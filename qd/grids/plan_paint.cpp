@@ -3,6 +3,7 @@
 #include "qd/grids/plan.h"
 
 #include "platform/vcl/imglist.h"
+#include "platform/vcl/messages.h"
 #include "platform/win/messages.h"
 #include "qd/drawing.h"
 #include "qd/grids/plan_calendar.h"
@@ -63,9 +64,96 @@ TClipRect::~TClipRect()
         DeleteObject(region_);
 }
 
+THint::THint(TComponent* owner)
+    : THintWindow(owner)
+{
+    SetColor(clWhite);
+}
+
+void THint::CreateParams(TCreateParams& params)
+{
+    THintWindow::CreateParams(params);
+    params.Style &= ~WS_BORDER;
+}
+
+void THint::Paint()
+{
+    TCanvas* canvas = Canvas();
+    TRect r = ClientRect();
+    canvas->Rectangle(r);
+    r.Top += 2;
+    std::wstring text = Caption();
+    canvas->TextRect(r, text, TTextFormat{tfCenter, tfVerticalCenter, tfSingleLine, tfNoPrefix});
+}
+
+void TPlan::ShowCellHint(TColumn* column, TRow* row)
+{
+    if (!column || !row) {
+        HideCellHint();
+        return;
+    }
+    if (hint_column_ == column->Index() && hint_row_ == row->Index && hint_->Visible())
+        return;
+    TCell cell;
+    init_cell(cell, column, row->Index);
+    if (OnCellSetData)
+        OnCellSetData(this, cell);
+    if (!(cell.Flags & cfText)) {
+        HideCellHint();
+        return;
+    }
+    TRect area = cell.Rect;
+    if (column->DrawTree() && first_node_)
+        area.Left += tree_node_indent(row->Node, first_node_->depth, true);
+    TCanvas* canvas = bitmap_->Canvas();
+    canvas->SetFont(*Font());
+    TFontStyles style = canvas->Font()->Style();
+    canvas->Font()->SetStyle(cell.FontStyle);
+    int w = canvas->TextWidth(cell.Text);
+    canvas->Font()->SetStyle(style);
+    if (area.Width() >= w + 8) {
+        HideCellHint();
+        return;
+    }
+    area.Right = area.Left + w + 8;
+    TPoint top_left = ClientToScreen(TPoint(area.Left - 1, area.Top - 1));
+    TPoint bottom_right = ClientToScreen(TPoint(area.Right, area.Bottom - 4));
+    hint_->Canvas()->SetFont(*Font());
+    hint_->Font()->Assign(*Font());
+    hint_->ActivateHint(TRect(top_left.x, top_left.y, bottom_right.x, bottom_right.y), cell.Text);
+    hint_column_ = column->Index();
+    hint_row_ = row->Index;
+}
+
+void TPlan::HideCellHint()
+{
+    hint_column_ = hint_row_ = -1;
+    if (hint_ && hint_->HandleAllocated())
+        hint_->ReleaseHandle();
+}
+
 void TPlan::WndProc(TMessage& message)
 {
     switch (message.Msg) {
+    case WM_NCPAINT: {
+        TCustomControl::WndProc(message);
+        HDC dc = GetWindowDC(Handle());
+        const int w = Width(), h = Height();
+        draw_hline(dc, 0, 0, w, colors_->BorderLo());
+        draw_vline(dc, 0, 0, h, colors_->BorderLo());
+        draw_hline(dc, 0, h - 1, w, colors_->BorderHi());
+        draw_vline(dc, w - 1, 0, h, colors_->BorderHi());
+        ReleaseDC(Handle(), dc);
+        return;
+    }
+    case WM_KILLFOCUS:
+    case CM_MOUSELEAVE:
+        HideCellHint();
+        if (drag_mode_ == TDragMode::DayHover && message.Msg == CM_MOUSELEAVE) {
+            drag_mode_ = TDragMode::None;
+            InvalidatePlan();
+        }
+        break;
     case WM_ERASEBKGND:
         // The bitmap covers the whole client area.
         message.Result = 1;

@@ -383,3 +383,24 @@ TEST_F(PlanInput, DayHoverFollowsTheMouseInTheHeadersLowerHalf)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlanInput, CellHintShowsOnlyTextsWiderThanTheCell)
+{
+    plan->OnCellSetData = [](TObject*, TCell& cell) {
+        cell.Text = cell.Row == 0 ? L"A long text that never fits into the first column" : L"short";
+    };
+    move(60, y(1));
+    EXPECT_FALSE(plan->HintWindow()->Visible());
+    move(60, y(0));
+    ASSERT_TRUE(plan->HintWindow()->Visible());
+    EXPECT_EQ(plan->HintWindow()->Caption(), L"A long text that never fits into the first column");
+    EXPECT_GT(plan->HintWindow()->Width(), 120);
+    EXPECT_EQ(plan->HintWindow()->Height(), plan->Rows.RowHeight - 3);
+    press(60, y(0));  // any press hides it
+    EXPECT_FALSE(plan->HintWindow()->Visible());
+    release(60, y(0));
+}
+
+}  // namespace
