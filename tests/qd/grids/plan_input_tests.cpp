@@ -1,6 +1,7 @@
 #include "qd/grids/plan.h"
 
 #include "platform/vcl/grid_model.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/locale.h"
@@ -401,6 +402,54 @@ TEST_F(PlanInput, CellHintShowsOnlyTextsWiderThanTheCell)
     press(60, y(0));  // any press hides it
     EXPECT_FALSE(plan->HintWindow()->Visible());
     release(60, y(0));
+}
+
+}  // namespace
+
+namespace {
+
+// A popup menu that records where it would open instead of opening.
+class RecordingMenu : public TPopupMenu {
+public:
+    RecordingMenu(std::ostringstream& log, const char* name) : TPopupMenu(nullptr), log_(log), name_(name) {}
+    void Popup(int, int) override { log_ << name_ << ";"; }
+
+private:
+    std::ostringstream& log_;
+    const char* name_;
+};
+
+TEST_F(PlanInput, RightPressesOpenTheMenuOfWhatIsUnderTheMouse)
+{
+    RecordingMenu work(log, "work"), grid(log, "grid"), days(log, "plan");
+    plan->SetPopup(0, &work);
+    plan->SetPopup(2, &days);
+    plan->SetPopup(4, &grid);
+    auto right = [&](int px, int py) {
+        mouse(QEvent::MouseButtonPress, px, py, Qt::RightButton, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, px, py, Qt::RightButton, Qt::NoButton);
+    };
+    right(x(3), y(0));
+    right(60, y(1));
+    right(x(30), y(0));
+    EXPECT_EQ(log.str(), "work;grid;plan;");
+    EXPECT_TRUE(plan->PinShown());
+    EXPECT_EQ(plan->MarkerDay(), 30);
+    right(x(30), y(3));  // a row without works: no menu, no marker
+    EXPECT_EQ(log.str(), "work;grid;plan;");
+    EXPECT_EQ(plan->MarkerDay(), -1);
+    plan->ReadOnly = true;
+    right(x(3), y(0));
+    EXPECT_EQ(log.str(), "work;grid;plan;");
+    plan->ReadOnly = false;
+    // A menu that goes away leaves its slot empty.
+    {
+        RecordingMenu gone(log, "gone");
+        plan->SetPopup(0, &gone);
+    }
+    EXPECT_EQ(plan->Popup(0), nullptr);
+    plan->SetPopup(2, nullptr);
+    plan->SetPopup(4, nullptr);
 }
 
 }  // namespace
