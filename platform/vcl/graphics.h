@@ -88,14 +88,29 @@ using TFontCharset = BYTE;
 
 class TCanvas;
 
+// Base of fonts, pens and brushes: a description with a GDI object made on
+// demand and dropped at every change, and the change notification.
+class TGraphicsObject : public TPersistent {
+public:
+    TGraphicsObject() = default;
+    TGraphicsObject(const TGraphicsObject&) : TPersistent() {}
+    ~TGraphicsObject() override;
+    // Runs after every change (the owner's notification).
+    TNotifyEvent OnChange;
+
+protected:
+    // Drops the GDI object and tells the owner.
+    void changed();
+    mutable HGDIOBJ handle_ = nullptr;
+};
+
 // A font description with a GDI font created on demand. Heights are pixels
 // at 96 DPI: negative is the character height, positive the cell height.
-class TFont : public TPersistent {
+class TFont : public TGraphicsObject {
 public:
     TFont();
     TFont(const TFont& other);
     TFont& operator=(const TFont& other);
-    ~TFont() override;
 
     void Assign(const TFont& source);
     void Assign(TPersistent* source) override;
@@ -123,18 +138,13 @@ public:
     LOGFONTW logfont() const;
     bool operator==(const TFont& o) const;
 
-    // Runs after every change (the owner's notification).
-    TNotifyEvent OnChange;
-
 private:
-    void changed();
     std::wstring name_ = L"Tahoma";
     int height_ = -11;
     TFontStyles style_;
     TColor color_ = clWindowText;
     TFontCharset charset_ = DEFAULT_CHARSET;
     TFontPitch pitch_ = fpDefault;
-    mutable HFONT handle_ = nullptr;
 };
 
 // Pens and brushes ----------------------------------------------------------------
@@ -143,10 +153,9 @@ enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psIns
 enum TPenMode { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, pmMergeNotPen,
                 pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor };
 
-class TPen : public TPersistent {
+class TPen : public TGraphicsObject {
 public:
     TPen() = default;
-    ~TPen() override;
     void Assign(const TPen& source);
     void Assign(TPersistent* source) override;
 
@@ -160,25 +169,20 @@ public:
     void SetMode(TPenMode mode);
     HPEN Handle() const;
 
-    TNotifyEvent OnChange;
-
 private:
-    void changed();
     TColor color_ = clBlack;
     int width_ = 1;
     TPenStyle style_ = psSolid;
     TPenMode mode_ = pmCopy;
-    mutable HPEN handle_ = nullptr;
 };
 
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 
 class TBitmap;
 
-class TBrush : public TPersistent {
+class TBrush : public TGraphicsObject {
 public:
     TBrush() = default;
-    ~TBrush() override;
     void Assign(const TBrush& source);
     void Assign(TPersistent* source) override;
 
@@ -193,14 +197,10 @@ public:
     void SetBitmap(TBitmap* bitmap);
     HBRUSH Handle() const;
 
-    TNotifyEvent OnChange;
-
 private:
-    void changed();
     TColor color_ = clWhite;
     TBrushStyle style_ = bsSolid;
     TBitmap* bitmap_ = nullptr;
-    mutable HBRUSH handle_ = nullptr;
 };
 
 // Canvas ------------------------------------------------------------------------

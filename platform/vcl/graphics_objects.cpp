@@ -10,11 +10,27 @@ COLORREF ColorToRGB(TColor color)
     return static_cast<COLORREF>(color);
 }
 
+TGraphicsObject::~TGraphicsObject()
+{
+    if (handle_)
+        DeleteObject(handle_);
+}
+
+void TGraphicsObject::changed()
+{
+    if (handle_) {
+        DeleteObject(handle_);
+        handle_ = nullptr;
+    }
+    if (OnChange)
+        OnChange(this);
+}
+
 // Fonts -----------------------------------------------------------------------
 
 TFont::TFont() = default;
 
-TFont::TFont(const TFont& other) : TPersistent()
+TFont::TFont(const TFont& other) : TGraphicsObject()
 {
     Assign(other);
 }
@@ -23,12 +39,6 @@ TFont& TFont::operator=(const TFont& other)
 {
     Assign(other);
     return *this;
-}
-
-TFont::~TFont()
-{
-    if (handle_)
-        DeleteObject(handle_);
 }
 
 void TFont::Assign(const TFont& source)
@@ -160,23 +170,7 @@ bool TFont::operator==(const TFont& o) const
            charset_ == o.charset_ && pitch_ == o.pitch_;
 }
 
-void TFont::changed()
-{
-    if (handle_) {
-        DeleteObject(handle_);
-        handle_ = nullptr;
-    }
-    if (OnChange)
-        OnChange(this);
-}
-
 // Pens ----------------------------------------------------------------------------
-
-TPen::~TPen()
-{
-    if (handle_)
-        DeleteObject(handle_);
-}
 
 void TPen::Assign(const TPen& source)
 {
@@ -237,23 +231,7 @@ HPEN TPen::Handle() const
     return handle_;
 }
 
-void TPen::changed()
-{
-    if (handle_) {
-        DeleteObject(handle_);
-        handle_ = nullptr;
-    }
-    if (OnChange)
-        OnChange(this);
-}
-
 // Brushes -------------------------------------------------------------------------
-
-TBrush::~TBrush()
-{
-    if (handle_)
-        DeleteObject(handle_);
-}
 
 void TBrush::Assign(const TBrush& source)
 {
@@ -317,12 +295,3 @@ HBRUSH TBrush::Handle() const
     return handle_;
 }
 
-void TBrush::changed()
-{
-    if (handle_) {
-        DeleteObject(handle_);
-        handle_ = nullptr;
-    }
-    if (OnChange)
-        OnChange(this);
-}
