@@ -84,6 +84,8 @@ DeviceContext::~DeviceContext()
     drop(state_.pen);
     drop(state_.brush);
     drop(state_.font);
+    for (HGDIOBJ object : handed_back_)
+        drop(object);
 }
 
 void DeviceContext::adopt(HGDIOBJ object)
@@ -128,7 +130,18 @@ HGDIOBJ DeviceContext::select(HGDIOBJ object)
     }
     HGDIOBJ old = *slot;
     adopt(object);
-    drop(old);
+    if (old && old->doomed && old->selections == 1) {
+        // The caller may put the old object back (old = select(x) ...
+        // select(old)): a deleted one lives on as the last handed-back object
+        // of its kind, until the next one of that kind takes its place.
+        HGDIOBJ& kept = handed_back_[static_cast<int>(old->kind)];
+        if (kept != old) {
+            drop(kept);
+            kept = old;
+        }
+    } else {
+        drop(old);
+    }
     *slot = object;
     return old;
 }

@@ -83,6 +83,8 @@ private:
 
     State state_;
     std::vector<State> saved_;
+    // Per kind, the last object handed back by select after its deletion.
+    HGDIOBJ handed_back_[3] = {nullptr, nullptr, nullptr};
     QPainter* painter_ = nullptr;
     QPainter own_painter_;
     QPoint origin_;

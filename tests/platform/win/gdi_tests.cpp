@@ -324,3 +324,32 @@ TEST_F(TextFixture, EndEllipsisAndAlignment)
 }
 
 } // namespace
+
+// A pen deleted while selected and then handed back by SelectObject stays
+// usable: callers routinely put the old object back.
+TEST(GdiObjects, AnObjectHandedBackAfterItsDeletionCanBeSelectedAgain)
+{
+    Surface surface(8, 8);
+    HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+    SelectObject(surface.dc, red);
+    EXPECT_TRUE(DeleteObject(red)) << "deferred while selected";
+    HGDIOBJ old = SelectObject(surface.dc, blue);
+    ASSERT_EQ(old, red);
+    SelectObject(surface.dc, old);
+    EXPECT_EQ(GetCurrentObject(surface.dc, OBJ_PEN), red);
+    MoveToEx(surface.dc, 0, 2, nullptr);
+    LineTo(surface.dc, 8, 2);
+    EXPECT_EQ(surface.at(3, 2), RGB(255, 0, 0));
+    SelectObject(surface.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(blue);
+
+    // The way a canvas changes its pen (delete the selected one, select the
+    // next) keeps at most one deleted pen alive, not one per change.
+    for (int i = 0; i < 1000; ++i) {
+        HGDIOBJ current = GetCurrentObject(surface.dc, OBJ_PEN);
+        DeleteObject(current);
+        SelectObject(surface.dc, CreatePen(PS_SOLID, 1, RGB(i % 256, 0, 0)));
+    }
+    DeleteObject(SelectObject(surface.dc, GetStockObject(BLACK_PEN)));
+}
