@@ -6,7 +6,7 @@
 add_library(lumora_entry OBJECT
   ${LUMORA_FRAGMENT_DIR}/plugin_base.cpp
   ${LUMORA_FRAGMENT_DIR}/plugin_entry.cpp)
-target_link_libraries(lumora_entry PUBLIC lumora_host_api win_module win_shell)
+target_link_libraries(lumora_entry PUBLIC lumora_host_api win_module plugin_string_pool)
 lumora_plugin_part(lumora_entry)
 
 add_library(lumora MODULE ${LUMORA_FRAGMENT_DIR}/create_plugin.cpp)

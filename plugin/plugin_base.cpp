@@ -3,6 +3,7 @@
 #include "platform/win/module.h"
 #include "platform/win/shell.h"
 #include "plugin/host_api.h"
+#include "plugin/string_pool.h"
 #include "plugin/maker.h"
 
 namespace cpp {
@@ -41,9 +42,7 @@ std::wstring ModuleFileName(HINSTANCE module)
 
 std::wstring AppDataFolder(bool local)
 {
-    wchar_t buffer[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, local ? CSIDL_LOCAL_APPDATA : CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer);
-    std::wstring folder = buffer;
+    std::wstring folder = SpecialFolder(local ? 0 : 2);
     while (!folder.empty() && folder.back() == PathDelim)
         folder.pop_back();
     return folder;

@@ -1,7 +1,7 @@
 #include "plugin/settings.h"
 
 #include "platform/vcl/published.h"
-#include "platform/win/shell.h"
+#include "plugin/string_pool.h"
 #include "report/exporter.h"
 
 Settings::Settings(const std::wstring& file_name)
@@ -52,10 +52,7 @@ const TClassInfo* Settings::ClassInfo() const
 
 std::wstring SettingsFilePath()
 {
-    wchar_t buffer[MAX_PATH] = {};
-    std::wstring folder;
-    if (SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer) == S_OK)
-        folder = buffer;
+    const std::wstring folder = SpecialFolder(0);
     const std::wstring file = L"Quendal/lumora/settings.xml";
     return folder.empty() ? file : folder + L"/" + file;
 }
