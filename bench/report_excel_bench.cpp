@@ -45,7 +45,7 @@ lxw_color_t Rgb(std::uint32_t bbggrr)
     if (bbggrr == xls::NotSet)
         return LXW_COLOR_WHITE;
     const lxw_color_t rgb = ((bbggrr & 0xFF) << 16) | (bbggrr & 0xFF00) | ((bbggrr >> 16) & 0xFF);
-    return rgb == 0 ? LXW_COLOR_BLACK : rgb;
+    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb;
 }
 
 // The same cells, styles and outline written straight into libxlsxwriter.
@@ -89,7 +89,7 @@ private:
         lxw_format* format = workbook_add_format(book_);
         format_set_pattern(format, LXW_PATTERN_SOLID);
         format_set_bg_color(format, Rgb(cell.theme_fill_color));
-        format_set_font_color(format, cell.theme_font_color == xls::NotSet ? LXW_COLOR_BLACK : Rgb(cell.theme_font_color));
+        format_set_font_color(format, cell.theme_font_color == xls::NotSet ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : Rgb(cell.theme_font_color));
         if (cell.bold)
             format_set_bold(format);
         format_set_border(format, LXW_BORDER_THIN);

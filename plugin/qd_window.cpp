@@ -3,7 +3,7 @@
 #include "plugin/localizer.h"
 #include "plugin/update_design.h"
 #include "plugin/window_layer.h"
-#include "platform/vcl/form_placement.h"
+#include "qd/form_placement.h"
 #include "qd/code_page.h"
 #include "qd/config_window.h"
 

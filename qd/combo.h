@@ -6,7 +6,7 @@
 
 #include "platform/vcl/stdctrls.h"
 #include "qd/edit_behaviour.h"
-#include "qd/grids/grid_capability.h"
+#include "qd/grid_capability.h"
 
 #include <string>
 

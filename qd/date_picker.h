@@ -4,7 +4,7 @@
 
 #include "platform/vcl/comctrls.h"
 #include "qd/edit_behaviour.h"
-#include "qd/grids/grid_capability.h"
+#include "qd/grid_capability.h"
 
 class QD_date_picker : public TDateTimePicker {
 public:

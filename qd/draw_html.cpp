@@ -38,7 +38,7 @@ TagId find_tag(const wchar_t* name, const wchar_t* name_end)
         if (n > length)
             continue;
         std::size_t i = 0;
-        while (i < n && std::towlower(name[i]) == t.name[i])
+        while (i < n && static_cast<wchar_t>(std::towlower(name[i])) == t.name[i])
             ++i;
         if (i == n)
             return t.id;
@@ -98,7 +98,7 @@ bool font_color_at(const wchar_t* p, const wchar_t* end)
     if (end - p < 6)
         return false;
     for (int i = 0; i < 6; ++i)
-        if (std::towlower(p[i]) != key[i])
+        if (static_cast<wchar_t>(std::towlower(p[i])) != key[i])
             return false;
     return true;
 }

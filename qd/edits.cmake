@@ -13,6 +13,7 @@ add_library(qd_edits STATIC
   ${LUMORA_FRAGMENT_DIR}/group_box.cpp
   ${LUMORA_FRAGMENT_DIR}/sum_panel.cpp
   ${LUMORA_FRAGMENT_DIR}/browse.cpp
-  ${LUMORA_FRAGMENT_DIR}/insert_mode.cpp)
-target_link_libraries(qd_edits PUBLIC qd_controls qd_drawing qd_foundation vcl_controls win_frame_control)
+  ${LUMORA_FRAGMENT_DIR}/insert_mode.cpp
+  ${LUMORA_FRAGMENT_DIR}/grid_capability.cpp)
+target_link_libraries(qd_edits PUBLIC qd_controls qd_drawing qd_foundation vcl_controls win_frame_control win_message_box)
 lumora_plugin_part(qd_edits)

@@ -8,7 +8,7 @@
 #include "platform/vcl/forms.h"
 #include "qd/edit_behaviour.h"
 #include "qd/edit_button.h"
-#include "qd/grids/grid_capability.h"
+#include "qd/grid_capability.h"
 #include "qd/insert_mode.h"
 #include "qd/size_form.h"
 

@@ -3,7 +3,6 @@
 #include "platform/vcl/forms.h"
 #include "qd/drawing.h"
 #include "qd/file_utils.h"
-#include "qd/grids/editors_grid.h"
 #include "qd/insert_mode.h"
 #include "qd/size_form.h"
 
@@ -87,8 +86,9 @@ void QD_multi_edit::DoEnter()
     if (!Visible() && grid_capability_.grid()) {
         QD_exit_event exit = std::move(OnExit);
         OnExit = nullptr;
-        if (TCustomForm* form = GetParentForm(grid_capability_.grid()))
-            form->SetActiveControl(grid_capability_.grid());
+        TWinControl* grid = grid_capability_.grid()->editor_grid_control();
+        if (TCustomForm* form = GetParentForm(grid))
+            form->SetActiveControl(grid);
         OnExit = std::move(exit);
     }
     entered([this] { TCustomMemo::DoEnter(); }, [this] { Change(); });

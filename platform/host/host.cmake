@@ -5,7 +5,7 @@ add_library(teskar_host STATIC
   ${LUMORA_FRAGMENT_DIR}/language.cpp
   ${LUMORA_FRAGMENT_DIR}/model.cpp
   ${LUMORA_FRAGMENT_DIR}/text_store.cpp)
-target_link_libraries(teskar_host PUBLIC teskar_abi win_module qd_foundation nlohmann_json::nlohmann_json)
+target_link_libraries(teskar_host PUBLIC teskar_abi win_module win_locale nlohmann_json::nlohmann_json)
 
 # The exported host functions, one file per area. An object library, so that
 # every export lands in the program even though nothing in it calls them.

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/win/utf8.h"
-#include "qd/code_page.h"
+#include "platform/win/locale.h"
 
 namespace teskar {
 
@@ -69,7 +69,7 @@ private:
     // Narrow texts of the interface are in the 8-bit system code page.
     const char* Narrow(const Json& value, const std::string& where)
     {
-        return model_.Texts().Narrow(wide_to_w1250(win::FromUtf8(String(value, where))));
+        return model_.Texts().Narrow(WideToAnsi(win::FromUtf8(String(value, where))));
     }
 
     const wchar_t* OptionalWide(const Json& object, const char* key, const std::string& where)
@@ -253,7 +253,7 @@ private:
         std::string entity = "IfcBuildingElementProxy";
         if (auto found = json.find("entity"); found != json.end())
             entity = String(*found, where + ".entity");
-        object.entity = model_.Texts().Narrow(wide_to_w1250(win::FromUtf8(entity)));
+        object.entity = model_.Texts().Narrow(WideToAnsi(win::FromUtf8(entity)));
         object.type = entity == "IfcProject" ? viewer::ObjectProject : 0;
         if (auto type = json.find("type"); type != json.end())
             object.type = static_cast<std::int32_t>(Number(*type, where + ".type"));

@@ -548,7 +548,7 @@ void TWinControl::AlignControls(TControl*, TRect& rect)
     // Anchored controls keep their distances from the edges.
     TRect client = ClientRect();
     for (TControl* c : controls_) {
-        if (c->align_ != alNone || c->anchor_parent_size_.cx == 0 && c->anchor_parent_size_.cy == 0)
+        if (c->align_ != alNone || (c->anchor_parent_size_.cx == 0 && c->anchor_parent_size_.cy == 0))
             continue;
         TAnchors a = c->anchors_;
         int l = c->left_, t = c->top_, w = c->width_, h = c->height_;

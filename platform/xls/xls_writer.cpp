@@ -16,7 +16,7 @@ namespace {
 // libxlsxwriter takes the colour 0 for "unset"; black has its own constant.
 lxw_color_t Color(std::uint32_t rgb)
 {
-    return rgb == 0 ? LXW_COLOR_BLACK : static_cast<lxw_color_t>(rgb & 0xFFFFFF);
+    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb & 0xFFFFFF);
 }
 
 std::uint8_t Border(BorderStyle style)

@@ -225,7 +225,7 @@ void QD_column_grid::set_to_default()
     }
     SetSortColNumber(get_col_nr(sortId));
     int alignId = FInit.alignColId;
-    if (QD_column* align = column(alignId))
+    if (column(alignId))
         setPlatformWidth(get_col_nr(alignId), AlignColMinWidth());
     setValidData(valid);
     AllowRepaint();

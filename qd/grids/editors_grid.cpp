@@ -68,6 +68,15 @@ QD_grid_capability* QD_editors_grid::getGridCapability(TWinControl* control)
     throw Exception(kWrongEditor);
 }
 
+void QD_editors_grid::editor_finished(WORD key, TShiftState shift)
+{
+    setLastKey(static_cast<wchar_t>(key));
+    editor_exit();
+    UpdateRowHeight(Row(), false);
+    if (key == VK_UP || key == VK_DOWN)
+        KeyDown(key, shift);
+}
+
 bool QD_editors_grid::isComboEditor(TWinControl* control) { return dynamic_cast<TCustomComboBox*>(control); }
 
 TWinControl* QD_editors_grid::getColEditors(int index) const

@@ -5,7 +5,7 @@
 // never stores what was typed: the owner reads it from the control.
 #pragma once
 
-#include "qd/grids/grid_capability.h"
+#include "qd/grid_capability.h"
 #include "qd/grids/standard_grid.h"
 
 #include <functional>
@@ -15,7 +15,7 @@ using TSelectNextCellEvent =
     std::function<void(TObject* Sender, int OldCol, int OldRow, int& NewCol, int& NewRow, wchar_t ExitKey)>;
 using TCanActivateEditorEvent = std::function<bool(TObject* sender, wchar_t key)>;
 
-class QD_editors_grid : public QD_standard_grid {
+class QD_editors_grid : public QD_standard_grid, public QD_editor_grid {
 public:
     explicit QD_editors_grid(TComponent* owner);
     ~QD_editors_grid() override;
@@ -66,10 +66,14 @@ public:
     void setLastKey(wchar_t key) { m_last_key = key; }
 
     void setValidData(bool value) override;
+
+    // The adopted editors' side of the grid.
+    TWinControl* editor_grid_control() override { return this; }
+    void editor_removed(TWinControl* control) override { RemoveEditor(control); }
+    void editor_finished(WORD key, TShiftState shift) override;
     void WndProc(TMessage& message) override;
 
 protected:
-    friend class QD_grid_capability;
 
     bool CanEditShow() override;
     bool SelectCell(int ACol, int ARow) override;

@@ -393,8 +393,9 @@ TEST(RulesXml, MalformedDocumentsFailAndChangeNothing)
             ADD_FAILURE() << c.name << ": loaded without an error";
         } catch (const Exception& error) {
             EXPECT_EQ(dynamic_cast<const EConvertError*>(&error) != nullptr, c.conversion) << c.name << ": " << error.what();
-            if (!c.conversion)
+            if (!c.conversion) {
                 EXPECT_NE(dynamic_cast<const EXMLDocError*>(&error), nullptr) << c.name << ": " << error.what();
+            }
             for (const char* part : c.message)
                 EXPECT_NE(std::string(error.what()).find(part), std::string::npos) << c.name << ": " << error.what();
         }

@@ -40,8 +40,9 @@ TEST_F(WindowTexts, TextIsAKeyOnlyWhenItSurvivesTheCodePage)
     for (const Case& c : cases) {
         host.log.Clear();
         std::wstring shown = window.LocalizeText(c.text);
-        if (c.shown)  // null: the host's answer for a key outside its file
+        if (c.shown) {  // null: the host's answer for a key outside its file
             EXPECT_EQ(shown, c.shown);
+        }
         EXPECT_EQ(KeysAsked(), c.asked);
     }
 }

@@ -76,8 +76,9 @@ TEST(DrawHTML, LineAndParagraphBreaks)
         EXPECT_EQ(DrawHTML(s.dc, r.text, -1, &rect, r.format), r.offset) << r.name;
         Measure m = measure(s, r.text, 300, r.format);
         EXPECT_EQ(m.result, r.offset + h + 2) << r.name;
-        if (r.format & DT_SINGLELINE)
+        if (r.format & DT_SINGLELINE) {
             EXPECT_EQ(m.rect.right, s.text_width(r.width_of)) << r.name;
+        }
     }
 }
 

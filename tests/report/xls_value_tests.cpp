@@ -138,8 +138,9 @@ TEST_F(XlsValue, MixedColumnsAreOrderedByTextForm)
         EXPECT_FALSE(less(a, a));
         for (const Value& b : column)
             for (const Value& c : column)
-                if (less(a, b) && less(b, c))
+                if (less(a, b) && less(b, c)) {
                     EXPECT_TRUE(less(a, c));
+                }
     }
 
     Value::OrderChooser numbers;

@@ -297,10 +297,12 @@ TEST_F(PlanHits, WorkAtAndHitWork)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TEdgeHit hit = row->HitWork(c.x, c.mode);
-        if (c.work)
+        if (c.work) {
             EXPECT_EQ(hit.Work, c.work);
-        if (c.work || c.edge == 3)
+        }
+        if (c.work || c.edge == 3) {
             EXPECT_EQ(hit.Edge, c.edge);
+        }
     }
     // Ties go to the earlier work's start edge.
     TEdgeHit tie = row->NearestEdge(x(30), false);

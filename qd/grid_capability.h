@@ -6,7 +6,19 @@
 
 #include "platform/vcl/controls.h"
 
-class QD_editors_grid;
+// What an in-cell editor needs of the grid that adopted it. The editors grid
+// implements it, so the edit controls do not depend on the grids.
+class QD_editor_grid {
+public:
+    virtual ~QD_editor_grid() = default;
+    // The grid's own window: the editor posts its keys there and hands it the focus.
+    virtual TWinControl* editor_grid_control() = 0;
+    // The editor is going away: the grid forgets it.
+    virtual void editor_removed(TWinControl* control) = 0;
+    // The editor lost the focus after taking a key: the grid closes the edit
+    // and moves on (Up and Down move the current cell).
+    virtual void editor_finished(WORD key, TShiftState shift) = 0;
+};
 
 class QD_grid_capability {
 public:
@@ -20,12 +32,12 @@ public:
     QD_grid_capability(const QD_grid_capability&) = delete;
     QD_grid_capability& operator=(const QD_grid_capability&) = delete;
 
-    QD_editors_grid* grid() const { return grid_; }
+    QD_editor_grid* grid() const { return grid_; }
     TWinControl* control() const { return control_; }
     WORD key() const { return key_; }
 
     // Adopts the control for a grid (or, with none, forgets the grid).
-    void set_grid(QD_editors_grid* grid);
+    void set_grid(QD_editor_grid* grid);
     static void remove_Ctl3D(TWinControl* control);
     // Takes Tab, Enter, Esc, Up and Down for the grid; true when taken.
     bool key_down(WORD& key, TShiftState shift);
@@ -35,7 +47,7 @@ public:
     void do_exit();
 
 private:
-    QD_editors_grid* grid_ = nullptr;
+    QD_editor_grid* grid_ = nullptr;
     TWinControl* const control_;
     WORD key_ = 0;
     TShiftState shift_;

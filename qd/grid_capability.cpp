@@ -1,7 +1,7 @@
-#include "qd/grids/grid_capability.h"
+#include "qd/grid_capability.h"
 
 #include "platform/win/message_box.h"
-#include "qd/grids/editors_grid.h"
+#include "platform/vcl/stdctrls.h"
 #include "qd/multi_edit.h"
 #include "qd/standard_edit.h"
 
@@ -10,20 +10,21 @@ bool QD_grid_capability::BeepOnEnter = false;
 QD_grid_capability::~QD_grid_capability()
 {
     if (grid_)
-        grid_->RemoveEditor(control_);
+        grid_->editor_removed(control_);
 }
 
-void QD_grid_capability::set_grid(QD_editors_grid* grid)
+void QD_grid_capability::set_grid(QD_editor_grid* grid)
 {
     grid_ = grid;
     if (!grid)
         return;
     // A combo box draws its list outside its own window: it lives beside the
     // grid, and the grid places it over the cell in its parent's coordinates.
-    if (QD_editors_grid::isComboEditor(control_))
-        control_->SetParent(grid->Parent());
+    TWinControl* window = grid->editor_grid_control();
+    if (dynamic_cast<TCustomComboBox*>(control_))
+        control_->SetParent(window->Parent());
     else
-        control_->SetParent(grid);
+        control_->SetParent(window);
     remove_Ctl3D(control_);
     if (auto* memo = dynamic_cast<QD_multi_edit*>(control_))
         memo->SetScrollBars(ssNone);
@@ -52,7 +53,7 @@ bool QD_grid_capability::key_down(WORD& key, TShiftState shift)
     case VK_DOWN:
         key_ = key;
         shift_ = shift;
-        PostMessageW(grid_->Handle(), MessageEditorKey, 0, 0);
+        PostMessageW(grid_->editor_grid_control()->Handle(), MessageEditorKey, 0, 0);
         return true;
     default:
         key_ = 0;
@@ -73,15 +74,8 @@ bool QD_grid_capability::key_press(wchar_t& key)
 void QD_grid_capability::do_exit()
 {
     if (grid_) {
-        QD_editors_grid* grid = grid_;
         control_->SetVisible(false);
-        grid->setLastKey(static_cast<wchar_t>(key_));
-        grid->editor_exit();
-        grid->UpdateRowHeight(grid->Row(), false);
-        if (key_ == VK_UP || key_ == VK_DOWN) {
-            WORD key = key_;
-            grid->KeyDown(key, shift_);
-        }
+        grid_->editor_finished(key_, shift_);
     }
     key_ = 0;
 }

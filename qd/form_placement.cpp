@@ -1,4 +1,4 @@
-#include "platform/vcl/form_placement.h"
+#include "qd/form_placement.h"
 
 void FormPlacement::set_window_state(int state)
 {

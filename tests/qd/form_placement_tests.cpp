@@ -1,5 +1,5 @@
 // Stored placements applied to a form and stored back from it.
-#include "platform/vcl/form_placement.h"
+#include "qd/form_placement.h"
 #include "tests/support/ui_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,0 @@
-# Forms as targets of the stored window placements.
-add_library(vcl_form_placement STATIC ${LUMORA_FRAGMENT_DIR}/form_placement.cpp)
-target_link_libraries(vcl_form_placement PUBLIC vcl_ui qd_config)
-lumora_plugin_part(vcl_form_placement)

@@ -1,3 +1,0 @@
-lumora_test(NAME vcl_form_placement_tests QT
-  SOURCES ${LUMORA_FRAGMENT_DIR}/form_placement_tests.cpp
-  LIBS vcl_form_placement lumora_test_ui)
