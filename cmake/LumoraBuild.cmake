@@ -21,7 +21,7 @@ endfunction()
 function(lumora_test)
   cmake_parse_arguments(T "HOST;QT;NO_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} lumora_test_source_tree GTest::gtest)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   if(T_HOST)
     set_target_properties(${T_NAME} PROPERTIES ENABLE_EXPORTS ON)
@@ -35,7 +35,7 @@ function(lumora_test)
   # go through env(1): gtest_discover_tests keeps only the first entry of a
   # list given as the ENVIRONMENT property.
   set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
-    "env;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    "env;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugin/host_api.h"
+#include "plugin/core/host_api.h"
 
 namespace property {
 

@@ -9,7 +9,3 @@ add_library(model_report_queries STATIC
 target_link_libraries(model_report_queries PUBLIC model_objects model_classification lumora_host_api plugin_string_pool)
 lumora_plugin_part(model_report_queries)
 
-# The distinct-values cache reads report columns.
-add_library(model_values_cache STATIC ${LUMORA_FRAGMENT_DIR}/values_cache.cpp)
-target_link_libraries(model_values_cache PUBLIC model_report_queries report_engine)
-lumora_plugin_part(model_values_cache)

@@ -3,10 +3,8 @@
 # lumora_plugin_part() (linked in by the top-level CMakeLists).
 # An object library: nothing calls the exports at link time, yet every one
 # must be in the library (and in a test program that stands in for it).
-add_library(lumora_entry OBJECT
-  ${LUMORA_FRAGMENT_DIR}/plugin_base.cpp
-  ${LUMORA_FRAGMENT_DIR}/plugin_entry.cpp)
-target_link_libraries(lumora_entry PUBLIC lumora_host_api win_module plugin_string_pool)
+add_library(lumora_entry OBJECT ${LUMORA_FRAGMENT_DIR}/plugin_entry.cpp)
+target_link_libraries(lumora_entry PUBLIC plugin_base lumora_host_api win_module)
 lumora_plugin_part(lumora_entry)
 
 add_library(lumora MODULE ${LUMORA_FRAGMENT_DIR}/create_plugin.cpp)

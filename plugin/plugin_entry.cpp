@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/win/utf8.h"
-#include "plugin/host_api.h"
+#include "plugin/core/host_api.h"
 
 cpp::PluginBase* g_plugin = nullptr;
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/abi/teskar_api.h"
-#include "plugin/plugin_base.h"
+#include "plugin/core/plugin_base.h"
 
 #define LUMORA_EXPORT extern "C" __attribute__((visibility("default")))
 

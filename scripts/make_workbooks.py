@@ -6,7 +6,7 @@ of the tests. Run with the system Python (it needs python3-openpyxl):
 
 Outputs (committed; rerun after changing this script):
   samples/lumora_database.xlsx                   sample database (openpyxl)
-  tests/plugin/workbooks/database_libreoffice.xlsx
+  tests/plugin/data/workbooks/database_libreoffice.xlsx
                                                  the same database, written
                                                  the way LibreOffice Calc
                                                  writes a workbook
@@ -226,7 +226,7 @@ def make_database():
 
     sheet, strings = lo_grid(DATABASE)
     parts = lo_package([("Database", "sheet1.xml", sheet)], strings)
-    write_package(os.path.join(ROOT, "tests", "plugin", "workbooks",
+    write_package(os.path.join(ROOT, "tests", "plugin", "data", "workbooks",
                                "database_libreoffice.xlsx"), parts)
 
 

@@ -9,7 +9,7 @@
 #include "model/classification_iterator.h"
 #include "model/object_info.h"
 #include "model/predicate.h"
-#include "plugin/host_api.h"
+#include "plugin/core/host_api.h"
 #include "tests/support/host_fixture.h"
 
 namespace lumora_test {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/win/module.h"
-#include "plugin/host_api.h"
+#include "plugin/core/host_api.h"
 #include "plugin/plugin_entry.h"
 #include "tests/support/host_fixture.h"
 

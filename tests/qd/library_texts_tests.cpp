@@ -1,4 +1,5 @@
 #include "qd/file_utils.h"
+#include "tests/support/source_tree.h"
 #include "qd/library_texts.h"
 
 #include <gtest/gtest.h>
@@ -108,9 +109,7 @@ TEST_F(Texts, OutOfMemoryThrowsWithLocalizedMessage)
 // key missing there would be shown to the user as the key itself.
 TEST(TextsInLanguageFile, EnglishFileHasEveryKey)
 {
-    const char* source = std::getenv("LUMORA_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream file(std::string(source) + "/plugin/lumora_data/lang.en");
+    std::ifstream file(lumora_test::SourceFile("plugin/lumora_data/lang.en"));
     ASSERT_TRUE(file.is_open());
     std::set<std::string> keys;
     for (std::string line; std::getline(file, line);) {

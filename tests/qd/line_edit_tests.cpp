@@ -249,7 +249,7 @@ TEST_F(LineEdits, ColoursAndBorderFollowTheFocus)
     EXPECT_EQ(edit->Color(), TColor(0x00C0FFFF));
     EXPECT_EQ(edit->Font()->Color(), clNavy);
     EXPECT_EQ(other->Color(), clWhite);
-    save_png(form, "line_edit_focus.png");
+    save_png(form, ::testing::TempDir() + "line_edit_focus.png");
     EXPECT_EQ(at(10, 10), ColorToRGB(clRed)) << "border of the focused edit";
     EXPECT_EQ(at(10 + 60, 10 + 21), ColorToRGB(clRed));
     EXPECT_EQ(at(10, 40), ColorToRGB(clGray)) << "border of the other edit";

@@ -1,6 +1,6 @@
 // Building reports over the in-process test host: object choice, cell
 // values, cancelling, colouring by a column and the distinct-values cache.
-#include "model/values_cache.h"
+#include "report/values_cache.h"
 #include "platform/win/locale.h"
 #include "report/exporter.h"
 #include "tests/model/model_fixture.h"

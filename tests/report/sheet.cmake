@@ -8,4 +8,4 @@ lumora_test(NAME report_grouping_tests
 
 lumora_test(NAME report_build_tests HOST
   SOURCES ${LUMORA_FRAGMENT_DIR}/report_build_tests.cpp
-  LIBS lumora_test_host model_values_cache report_engine)
+  LIBS lumora_test_host report_values_cache report_engine)

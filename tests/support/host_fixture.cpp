@@ -1,5 +1,7 @@
 #include "tests/support/host_fixture.h"
 
+#include "tests/support/source_tree.h"
+
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
@@ -7,7 +9,7 @@
 #include <stdexcept>
 
 #include "platform/win/module.h"
-#include "plugin/host_api.h"
+#include "plugin/core/host_api.h"
 
 #ifndef LUMORA_TEST_MODULE_PATH
 #error "the build gives the path of the test module"
@@ -17,9 +19,7 @@ namespace lumora_test {
 
 std::string SampleModelPath()
 {
-    const char* source = std::getenv("LUMORA_SOURCE_DIR");
-    std::filesystem::path root = source ? source : LUMORA_SOURCE_ROOT;
-    return (root / "samples" / "riverside_terrace.json").string();
+    return SourceFile("samples/riverside_terrace.json");
 }
 
 TempFolder::TempFolder()

@@ -1,5 +1,7 @@
 #include "tests/support/workbook_readback.h"
 
+#include "tests/support/source_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,12 +9,6 @@
 #include <sstream>
 
 namespace lumora_test {
-
-std::string SourceDir()
-{
-    const char* source = std::getenv("LUMORA_SOURCE_DIR");
-    return source ? source : ".";
-}
 
 std::string Workbook::Cell(int sheet, int row, int col) const
 {

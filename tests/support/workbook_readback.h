@@ -8,10 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace lumora_test {
+#include "tests/support/source_tree.h"
 
-// The source tree (LUMORA_SOURCE_DIR).
-std::string SourceDir();
+namespace lumora_test {
 
 // What openpyxl reads from a workbook, by kind of fact.
 struct Workbook {

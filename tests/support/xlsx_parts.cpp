@@ -1,5 +1,7 @@
 #include "tests/support/xlsx_parts.h"
 
+#include "tests/support/source_tree.h"
+
 #include <zip.h>
 
 #include <cstdio>
@@ -103,8 +105,7 @@ void WriteFile(const std::string& path, const std::string& bytes)
 
 std::string SourcePath(const std::string& relative)
 {
-    const char* root = std::getenv("LUMORA_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/" + relative;
+    return lumora_test::SourceFile(relative);
 }
 
 namespace {

@@ -25,7 +25,7 @@ void RemovePart(Parts& parts, const std::string& name);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
-// A file path under the source tree (LUMORA_SOURCE_DIR).
+// A file path under the source tree.
 std::string SourcePath(const std::string& relative);
 // A fresh path in a per-process temporary folder.
 std::string TempPath(const std::string& name);

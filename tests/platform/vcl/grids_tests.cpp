@@ -35,7 +35,7 @@ TEST_F(GridWindow, PaintsLinesFixedCellsAndTheSelection)
     grid->SetSelection(TGridRect{1, 1, 2, 2});
     QImage image = grab(grid);
     ASSERT_FALSE(image.isNull());
-    image.save("grid_selection.png");
+    image.save(QString::fromStdString(::testing::TempDir() + "grid_selection.png"));
     struct Probe {
         const char* what;
         int x, y;

@@ -1,5 +1,6 @@
 # Reading written workbooks back with openpyxl, shared with the report tests.
 add_library(lumora_test_readback STATIC ${CMAKE_SOURCE_DIR}/tests/support/workbook_readback.cpp)
+target_link_libraries(lumora_test_readback PUBLIC lumora_test_source_tree)
 target_link_libraries(lumora_test_readback PUBLIC GTest::gtest)
 target_include_directories(lumora_test_readback PUBLIC ${CMAKE_SOURCE_DIR})
 

@@ -52,7 +52,7 @@ TEST_F(GridForm, PaintsCellsLinesAndTheEmptyArea)
     grid->SetRow(1);
     QImage image = ui_test::grab(grid);
     ASSERT_FALSE(image.isNull());
-    image.save("standard_grid.png");
+    image.save(QString::fromStdString(::testing::TempDir() + "standard_grid.png"));
     QD_Colors* c = grid->Colors();
     // Columns are 60 wide with a one-pixel line; rows 20 high.
     struct Probe {
@@ -323,7 +323,7 @@ TEST_F(GridForm, SecondTextsDrawUnderTheMainTextInElement18)
     show();
     grid->setChecks(2, true);
     QImage image = ui_test::grab(grid);
-    image.save("standard_grid_texts.png");
+    image.save(QString::fromStdString(::testing::TempDir() + "standard_grid_texts.png"));
     // The ink of element 18 lies in the top half of the cell with only a
     // second text, and in the lower part of the cell with both texts.
     auto first_red_row = [&](int col, int row) {

@@ -1,0 +1,4 @@
+# Every include goes down the folder layers (docs/ARCHITECTURE.md).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME LayerOrder.EveryIncludeGoesDown
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/layer_check.py ${CMAKE_SOURCE_DIR})
