@@ -273,7 +273,7 @@ static QImage colored_pattern(const Brush& b, COLORREF text, COLORREF back)
     return img;
 }
 
-void DeviceContext::fill(const QRect& r, HBRUSH handle)
+void DeviceContext::fill(const QRect& r, HBRUSH handle, const QPainterPath* shape)
 {
     auto* b = as<Brush>(handle, GdiObject::Kind::Brush);
     if (!b || b->style == BS_NULL || r.isEmpty())
@@ -281,6 +281,8 @@ void DeviceContext::fill(const QRect& r, HBRUSH handle)
     QPainter* p = begin();
     if (!p)
         return;
+    if (shape)
+        p->setClipPath(*shape, Qt::IntersectClip);
     COLORREF color = handle == GetStockObject(DC_BRUSH) ? state_.dc_brush_color : b->color;
     switch (b->style) {
     case BS_SOLID:

@@ -6,6 +6,7 @@
 #include "platform/win/gdi_objects.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRegion>
 #include <optional>
@@ -72,8 +73,9 @@ public:
     QPen qpen() const;
     Pen* pen() const { return as<Pen>(state_.pen, GdiObject::Kind::Pen); }
     Brush* brush() const { return as<Brush>(state_.brush, GdiObject::Kind::Brush); }
-    // Fills a logical rectangle with a brush (solid, hatched, pattern) in the DC's mode.
-    void fill(const QRect& r, HBRUSH brush);
+    // Fills a logical rectangle with a brush (solid, hatched, pattern) in the
+    // DC's mode; with a shape, only the part of the rectangle inside it.
+    void fill(const QRect& r, HBRUSH brush, const QPainterPath* shape = nullptr);
     // Plots the pixels of a one-pixel run list (logical) with the pen colour and mix mode.
     void composition_for_rop2();
 

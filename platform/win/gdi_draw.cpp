@@ -299,6 +299,13 @@ BOOL Polygon(HDC dc, const POINT* points, int count)
         p->translate(0.5, 0.5);
         p->drawPolygon(poly, Qt::OddEvenFill);
         p->translate(-0.5, -0.5);
+    } else {
+        // Hatched and pattern brushes fill the same pixels through a clip of
+        // the outline, with the DC's background mode as Rectangle uses it.
+        QPainterPath shape;
+        shape.setFillRule(Qt::OddEvenFill);
+        shape.addPolygon(QPolygonF(poly).translated(0.5, 0.5));
+        dc->fill(poly.boundingRect(), dc->state().brush, &shape);
     }
     for (int i = 0; i < count; ++i) {
         POINT a = points[i], b = points[(i + 1) % count];

@@ -4,6 +4,7 @@
 #include "platform/vcl/imglist.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/timer.h"
+#include "platform/win/scroll_bar.h"
 #include "platform/win/window.h"
 #include "qd/drawing.h"
 #include "qd/grids/plan_calendar.h"
@@ -163,11 +164,24 @@ void TRange::UpdateScrollBar()
     BarMax = GetMax();
     BarPage = Last - First + 1;
     ScrollVisible = BarMax >= BarPage;
+    if (!Plan->HandleAllocated())
+        return;
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = BarMin;
+    info.nMax = BarMax;
+    info.nPage = static_cast<UINT>(std::max(BarPage, 0));
+    info.nPos = BarPosition;
+    SetScrollInfo(Plan->Handle(), Bar, &info, TRUE);
 }
 
 void TRange::Scroll(int code, int position)
 {
     int value = BarPosition;
+    SCROLLINFO info;
+    info.fMask = SIF_POS;
+    if (Plan->HandleAllocated() && GetScrollInfo(Plan->Handle(), Bar, &info))
+        value = info.nPos;
     int page = Last - First + 1;
     switch (code) {
     case SB_LINEUP: value -= Step; break;
@@ -719,8 +733,16 @@ void TPlan::InvalidateWork(const TWork* work)
 
 void TPlan::Resize()
 {
+    // The scroll bars take their strips off the client area.
     client_width_ = ClientWidth();
     client_height_ = ClientHeight();
+    if (HandleAllocated()) {
+        SCROLLBARINFO bar;
+        if (GetScrollBarInfo(Handle(), OBJID_VSCROLL, &bar) && !(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE))
+            client_width_ -= bar.rcScrollBar.right - bar.rcScrollBar.left;
+        if (GetScrollBarInfo(Handle(), OBJID_HSCROLL, &bar) && !(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE))
+            client_height_ -= bar.rcScrollBar.bottom - bar.rcScrollBar.top;
+    }
     if (bitmap_->Width() < client_width_ || bitmap_->Height() < client_height_)
         bitmap_->SetSize(std::max(bitmap_->Width(), client_width_), std::max(bitmap_->Height(), client_height_));
     Rows.Update();

@@ -558,7 +558,6 @@ void TPlan::paint_month_scale(TCanvas* canvas, int bottom)
 
 void TPlan::paint_works(TCanvas* canvas, TRow* row)
 {
-    HDC dc = canvas->Handle();
     for (TWork& work : row->Works) {
         if (!work.IsVisible())
             continue;
@@ -575,18 +574,17 @@ void TPlan::paint_works(TCanvas* canvas, TRow* row)
                 {r.Right - 4, r.Bottom + 4}, {r.Right - 8, r.Bottom}, {r.Left + 8, r.Bottom},
                 {r.Left + 4, r.Bottom + 4}, {r.Left, r.Bottom}};
             canvas->Pen()->SetWidth(1);
-            canvas->Brush()->SetStyle(bsFDiagonal);
-            if (work.Color == plan_no_color) {
-                TColor grey = darker(clWhite, 45);
-                canvas->Pen()->SetColor(grey);
-                canvas->Brush()->SetColor(grey);
-                SetBkMode(dc, TRANSPARENT);
-            } else {
-                canvas->Pen()->SetColor(darker(work.Color, 40));
-                canvas->Brush()->SetColor(darker(work.Color, 40));
-                SetBkMode(dc, OPAQUE);
-                SetBkColor(dc, lighter(work.Color, 20));
+            const TColor ink = work.Color == plan_no_color ? darker(clWhite, 45) : darker(work.Color, 40);
+            canvas->Pen()->SetColor(ink);
+            if (work.Color != plan_no_color) {
+                // The canvas draws hatches on a transparent background, so the
+                // lightened background is laid first as a solid shape.
+                canvas->Brush()->SetStyle(bsSolid);
+                canvas->Brush()->SetColor(lighter(work.Color, 20));
+                canvas->Polygon(points);
             }
+            canvas->Brush()->SetStyle(bsFDiagonal);
+            canvas->Brush()->SetColor(ink);
             canvas->Polygon(points);
             canvas->Brush()->SetStyle(bsSolid);
             continue;

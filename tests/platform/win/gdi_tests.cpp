@@ -353,3 +353,68 @@ TEST(GdiObjects, AnObjectHandedBackAfterItsDeletionCanBeSelectedAgain)
     }
     DeleteObject(SelectObject(surface.dc, GetStockObject(BLACK_PEN)));
 }
+
+// A polygon fills its inside with every brush kind that a rectangle fills
+// with: hatches in both background modes and pattern bitmaps.
+TEST(Gdi, PolygonFillsWithTheBrushesOfRectangle)
+{
+    const unsigned char bits[] = {0x40, 0, 0x80, 0};
+    HBITMAP pattern = CreateBitmap(2, 2, 1, 1, bits);
+    struct Case {
+        const char* name;
+        HBRUSH brush;
+        int bkMode;
+    } cases[] = {
+        {"forward hatch, opaque", CreateHatchBrush(HS_FDIAGONAL, red), OPAQUE},
+        {"forward hatch, transparent", CreateHatchBrush(HS_FDIAGONAL, red), TRANSPARENT},
+        {"backward hatch, opaque", CreateHatchBrush(HS_BDIAGONAL, red), OPAQUE},
+        {"pattern", CreatePatternBrush(pattern), OPAQUE},
+        {"solid", CreateSolidBrush(RGB(0, 128, 0)), OPAQUE},
+    };
+    const POINT box[4] = {{1, 1}, {18, 1}, {18, 12}, {1, 12}};
+    for (const Case& c : cases) {
+        Surface byRect(20, 14), byPolygon(20, 14);
+        for (Surface* s : {&byRect, &byPolygon}) {
+            SetBkMode(s->dc, c.bkMode);
+            SetBkColor(s->dc, RGB(0, 0, 255));
+            SetTextColor(s->dc, red);
+            SelectObject(s->dc, GetStockObject(BLACK_PEN));
+            SelectObject(s->dc, c.brush);
+        }
+        Rectangle(byRect.dc, 1, 1, 19, 13);
+        Polygon(byPolygon.dc, box, 4);
+        int filled = 0;
+        for (int y = 2; y < 12; ++y)
+            for (int x = 2; x < 18; ++x) {
+                EXPECT_EQ(byPolygon.at(x, y), byRect.at(x, y)) << c.name << " at " << x << "," << y;
+                filled += byPolygon.at(x, y) != white;
+            }
+        EXPECT_GE(filled, 16) << c.name << ": the inside is filled";
+        for (Surface* s : {&byRect, &byPolygon})
+            SelectObject(s->dc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(c.brush);
+    }
+    DeleteObject(pattern);
+}
+
+// A triangle with a hatch keeps the hatch inside its outline.
+TEST(Gdi, HatchedPolygonStaysInsideItsOutline)
+{
+    Surface s(16, 16);
+    HBRUSH hatch = CreateHatchBrush(HS_FDIAGONAL, red);
+    SetBkMode(s.dc, TRANSPARENT);
+    SelectObject(s.dc, GetStockObject(NULL_PEN));
+    SelectObject(s.dc, hatch);
+    const POINT triangle[3] = {{0, 0}, {15, 0}, {0, 15}};
+    Polygon(s.dc, triangle, 3);
+    int inside = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (s.at(x, y) == red) {
+                EXPECT_LT(x + y, 16) << x << "," << y;
+                ++inside;
+            }
+    EXPECT_GT(inside, 10);
+    SelectObject(s.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(hatch);
+}

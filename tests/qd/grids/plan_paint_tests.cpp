@@ -3,6 +3,13 @@
 #include "qd/drawing.h"
 #include "tests/support/ui_support.h"
 
+#include "platform/vcl/grid_model.h"
+#include "platform/win/scroll_bar.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -82,10 +89,103 @@ protected:
     Smp_Node_Ex* nodes[3] = {};
 };
 
-TEST_F(PlanPaint, Screenshot)
+SCROLLINFO scroll_info(TPlan* plan, int bar)
 {
-    if (const char* path = std::getenv("PLAN_SCREENSHOT"))
-        ui_test::save_png(plan, path);
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    EXPECT_TRUE(GetScrollInfo(plan->Handle(), bar, &info));
+    return info;
+}
+
+bool bar_shown(TPlan* plan, LONG object, int* extent = nullptr)
+{
+    SCROLLBARINFO info;
+    EXPECT_TRUE(GetScrollBarInfo(plan->Handle(), object, &info));
+    if (extent)
+        *extent = object == OBJID_VSCROLL ? info.rcScrollBar.right - info.rcScrollBar.left
+                                          : info.rcScrollBar.bottom - info.rcScrollBar.top;
+    return !(info.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+}
+
+QScrollBar* bar_widget(TPlan* plan, Qt::Orientation orientation)
+{
+    for (QScrollBar* bar : plan->Handle()->findChildren<QScrollBar*>())
+        if (bar->orientation() == orientation)
+            return bar;
+    return nullptr;
+}
+
+void press_at(QWidget* widget, QPoint p)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(widget->mapToGlobal(p)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(widget->mapToGlobal(p)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The ranges show as the window's scroll bars: 200 days do not fit, three
+// rows do; more rows bring the vertical bar, each bar takes its strip off
+// the client area, and pressing a bar scrolls its range.
+TEST_F(PlanPaint, ScrollBarsShowTheRangesAndScroll)
+{
+    int extent = 0;
+    EXPECT_TRUE(bar_shown(plan, OBJID_HSCROLL, &extent));
+    EXPECT_FALSE(bar_shown(plan, OBJID_VSCROLL));
+    ASSERT_GT(extent, 5);
+    SCROLLINFO days = scroll_info(plan, SB_HORZ);
+    EXPECT_EQ(days.nMin, 0);
+    EXPECT_EQ(days.nMax, 200);
+    EXPECT_EQ(static_cast<int>(days.nPage), plan->Days.Last - plan->Days.First + 1);
+    EXPECT_EQ(days.nPos, 0);
+    EXPECT_EQ(plan->PlanClientHeight(), plan->ClientHeight() - extent);
+
+    for (int i = 0; i < 20; ++i)
+        tree.add_root(new Smp_Node_Ex);
+    plan->SetTree(static_cast<Smp_Node_Ex*>(tree.first_root));
+    ui_test::process_events();
+    EXPECT_TRUE(bar_shown(plan, OBJID_VSCROLL));
+    EXPECT_EQ(plan->PlanClientWidth(), plan->ClientWidth() - extent);
+    SCROLLINFO rows = scroll_info(plan, SB_VERT);
+    EXPECT_EQ(rows.nMax, 23);
+    EXPECT_EQ(static_cast<int>(rows.nPage), plan->Rows.Last - plan->Rows.First + 1);
+    EXPECT_EQ(plan->Rows.Last, (plan->PlanClientHeight() - plan->Columns()->HeaderHeight) / plan->Rows.RowHeight);
+
+    // In the picture the bars cover the right and bottom strips, the plan
+    // paints the rest, and the square between the bars has the bars' face.
+    const QImage image = grab();
+    QScrollBar* vertical = bar_widget(plan, Qt::Vertical);
+    QScrollBar* horizontal = bar_widget(plan, Qt::Horizontal);
+    ASSERT_TRUE(vertical && horizontal);
+    const QImage vbar = vertical->grab().toImage();
+    const QPoint vat = vertical->geometry().topLeft();
+    EXPECT_EQ(vertical->geometry(), QRect(1 + plan->PlanClientWidth(), 1, extent, plan->PlanClientHeight()));
+    EXPECT_EQ(horizontal->geometry(), QRect(1, 1 + plan->PlanClientHeight(), plan->PlanClientWidth(), extent));
+    int same = 0;
+    for (int y = 0; y < vbar.height(); y += 7)
+        for (int x = 0; x < vbar.width(); x += 3)
+            same += image.pixel(vat.x() + x, vat.y() + y) == vbar.pixel(x, y);
+    const int probes = ((vbar.height() + 6) / 7) * ((vbar.width() + 2) / 3);
+    EXPECT_EQ(same, probes) << "the vertical bar shows in the grab";
+    EXPECT_NE(image.pixel(vat.x() + extent / 2, vat.y() + vbar.height() / 2), image.pixel(vat.x() - 3, 100))
+        << "the bar is not plan background";
+    const QPoint corner(vat.x() + extent / 2, 1 + plan->PlanClientHeight() + extent / 2);
+    EXPECT_EQ(image.pixel(corner), vertical->palette().color(QPalette::Window).rgb());
+
+    // A press on the down arrow scrolls one row, a press on the right end of
+    // the horizontal trough scrolls a page of days.
+    press_at(vertical, QPoint(extent / 2, vertical->height() - 3));
+    ui_test::process_events();
+    EXPECT_EQ(plan->Rows.First, 1);
+    EXPECT_EQ(scroll_info(plan, SB_VERT).nPos, 1);
+    const int page = plan->Days.Last - plan->Days.First + 1;
+    press_at(horizontal, QPoint(horizontal->width() - extent - 4, extent / 2));
+    ui_test::process_events();
+    EXPECT_EQ(plan->Days.First, page);
+    EXPECT_EQ(scroll_info(plan, SB_HORZ).nPos, page);
+    if (const char* dir = std::getenv("LUMORA_GRAB_DIR"))
+        ui_test::save_png(plan, std::string(dir) + "/plan_scroll_bars.png");
 }
 
 COLORREF rgb(TColor color)
@@ -125,6 +225,70 @@ TEST_F(PlanPaint, DayColumnsBarsAndTheAreaBelowTheRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(at(image, c.x, c.y), c.color) << std::hex << "at " << std::dec << c.x << "," << c.y;
+    }
+}
+
+// The summary bracket: an eight-point outline in the colour darkened by 40,
+// filled with forward diagonals of that colour on the colour lightened by 20;
+// with no colour, light grey diagonals on the row's own background.
+TEST_F(PlanPaint, SummaryBracketIsHatchedWithForwardDiagonals)
+{
+    struct Case {
+        const char* name;
+        TColor color;
+    } cases[] = {{"coloured", static_cast<TColor>(0x00C08040)}, {"no colour", plan_no_color}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan->OnGetWorks = [&c](TObject*, TRow* row) {
+            if (row->Index != 2)
+                return;
+            TWork work;
+            work.Start = 1;
+            work.Stop = 9;
+            work.Kind = 1;
+            work.Color = c.color;
+            row->Works.push_back(work);
+        };
+        plan->SetTree(static_cast<Smp_Node_Ex*>(tree.first_root));
+        ui_test::process_events();
+        const QImage image = grab();
+        const bool none = c.color == plan_no_color;
+        const COLORREF ink = none ? shift_color(clWhite, -45) : shift_color(c.color, -40);
+        const COLORREF back = shift_color(c.color, 20);
+        TRect r = plan->Rows.Item(2)->Works[0].GetRect(0);
+        r.Right -= 1;
+        r.Top += 3;
+        r.Bottom -= 6;
+        // The outline: top edge, both sides, and the tips below the bottom edge.
+        EXPECT_EQ(at(image, (r.Left + r.Right) / 2, r.Top), ink);
+        EXPECT_EQ(at(image, r.Left, (r.Top + r.Bottom) / 2), ink);
+        EXPECT_EQ(at(image, r.Right, (r.Top + r.Bottom) / 2), ink);
+        EXPECT_EQ(at(image, r.Left + 4, r.Bottom + 4), ink);
+        EXPECT_EQ(at(image, r.Right - 4, r.Bottom + 4), ink);
+        // Inside: ink on forward diagonals (x - y constant along a stripe),
+        // the background elsewhere, and nothing else.
+        int inkCount = 0, backCount = 0, other = 0, offStripe = 0;
+        for (int y = r.Top + 1; y < r.Bottom; ++y)
+            for (int x = r.Left + 1; x < r.Right; ++x) {
+                COLORREF p = at(image, x, y);
+                if (p == ink) {
+                    ++inkCount;
+                    offStripe += at(image, x + 1, y + 1) != ink && x + 1 < r.Right && y + 1 < r.Bottom;
+                } else if (!none && p == back) {
+                    ++backCount;
+                } else if (none) {
+                    ++backCount; // the day cells behind show through
+                } else {
+                    ++other;
+                }
+            }
+        const int area = (r.Right - r.Left - 1) * (r.Bottom - r.Top - 1);
+        EXPECT_EQ(other, 0);
+        EXPECT_EQ(offStripe, 0) << "diagonals run from upper left down to lower right";
+        EXPECT_GT(inkCount, area / 10);
+        EXPECT_GT(backCount, area / 2);
+        if (const char* dir = std::getenv("LUMORA_GRAB_DIR"))
+            ui_test::save_png(plan, std::string(dir) + "/plan_summary_" + (none ? "none" : "colour") + ".png");
     }
 }
 
