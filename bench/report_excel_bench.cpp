@@ -1,13 +1,14 @@
-// Writing the 40,000-object report as a workbook through the report writer,
-// against writing the same cells with bare libxlsxwriter calls in the same
-// run; prints the ratio of the two times and of the two peak memories.
-#include <benchmark/benchmark.h>
-
+// Writing the report of 40,000 and of 100,000 objects as a workbook through
+// the report writer, against writing the same cells with bare libxlsxwriter
+// calls in the same run; prints the ratio of the two times and of the two
+// peak memories for each size.
 #include <malloc.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,14 +16,13 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "bench/generated_report.h"
 #include "platform/win/utf8.h"
 #include "report/excel_writer.h"
 
 namespace {
-
-constexpr int ObjectCount = 40000;
 
 teskar::Host* g_host = nullptr;
 exporter::Exporter* g_report = nullptr;
@@ -106,10 +106,13 @@ private:
         switch (cell.value.kind) {
         case xls::Value::Text: {
             const std::string text = win::ToUtf8(cell.value.text);
-            if (!cell.link.empty())
+            // Past the links a sheet may hold, a link stays text, as in the writer.
+            if (!cell.link.empty() && links_ < LXW_MAX_NUMBER_URLS) {
                 worksheet_write_url_opt(sheet_, row_, c, win::ToUtf8(cell.link).c_str(), format, text.c_str(), nullptr);
-            else
+                ++links_;
+            } else {
                 worksheet_write_string(sheet_, row_, c, text.c_str(), format);
+            }
             break;
         }
         case xls::Value::Number:
@@ -149,6 +152,7 @@ private:
     lxw_workbook* book_;
     lxw_worksheet* sheet_;
     lxw_row_t row_ = 0;
+    int links_ = 0;
     std::map<std::tuple<std::uint32_t, std::uint32_t, bool, std::int32_t, std::uint32_t, std::uint32_t>, lxw_format*> formats_;
 };
 
@@ -160,21 +164,6 @@ void WriteWithBareCalls()
     bare.Close();
     std::filesystem::remove(path);
 }
-
-void ReportWriter(benchmark::State& state)
-{
-    for (auto _ : state)
-        WriteWithReportWriter();
-}
-
-void BareLibxlsxwriter(benchmark::State& state)
-{
-    for (auto _ : state)
-        WriteWithBareCalls();
-}
-
-BENCHMARK(ReportWriter)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BareLibxlsxwriter)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A /proc/self/status field in kilobytes; -1 when missing.
 long StatusKilobytes(const std::string& field)
@@ -204,50 +193,55 @@ double PeakMegabytes(const std::function<void()>& work)
     return base < 0 || peak < 0 ? -1 : static_cast<double>(peak - base) / 1024.0;
 }
 
-// Keeps the mean time of each benchmark while printing as usual.
-class TimeKeeper : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-}  // namespace
-
-int main(int argc, char** argv)
+// The milliseconds a piece of work takes.
+double Milliseconds(const std::function<void()>& work)
 {
-    benchmark::Initialize(&argc, argv);
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Compare(int objects)
+{
     teskar::Host host;
-    bench::LoadGeneratedModel(host, ObjectCount);
+    bench::LoadGeneratedModel(host, objects);
     exporter::Exporter report;
     bench::SetUpReport(report);
     report.Build(nullptr, nullptr);
     host.log.Clear();
     g_host = &host;
     g_report = &report;
-    std::printf("report of %d objects: %d rows\n", ObjectCount, report.Sheet.RowCount());
-
-    TimeKeeper keeper;
-    benchmark::RunSpecifiedBenchmarks(&keeper);
+    std::printf("report of %d objects: %d rows\n", objects, report.Sheet.RowCount());
+    // One run of each first, so that both start warm.
+    WriteWithReportWriter();
+    WriteWithBareCalls();
     host.log.Clear();
-    const double writer_memory = PeakMegabytes(WriteWithReportWriter);
+    double writer_time = 0, bare_time = 0;
+    const double writer_memory = PeakMegabytes([&] { writer_time = Milliseconds(WriteWithReportWriter); });
     host.log.Clear();
-    const double bare_memory = PeakMegabytes(WriteWithBareCalls);
-
-    const double writer_time = keeper.times["ReportWriter/iterations:2"];
-    const double bare_time = keeper.times["BareLibxlsxwriter/iterations:2"];
-    if (writer_time > 0 && bare_time > 0)
-        std::printf("time: report writer %.0f ms, bare libxlsxwriter %.0f ms, ratio %.2f\n", writer_time, bare_time,
-                    writer_time / bare_time);
+    const double bare_memory = PeakMegabytes([&] { bare_time = Milliseconds(WriteWithBareCalls); });
+    std::printf("  time: report writer %.0f ms, bare libxlsxwriter %.0f ms, ratio %.2f\n", writer_time, bare_time,
+                writer_time / bare_time);
     if (writer_memory > 0 && bare_memory > 0)
-        std::printf("peak memory: report writer %.1f MB, bare libxlsxwriter %.1f MB, ratio %.2f\n", writer_memory,
+        std::printf("  peak memory: report writer %.1f MB, bare libxlsxwriter %.1f MB, ratio %.2f\n", writer_memory,
                     bare_memory, writer_memory / bare_memory);
     else
-        std::printf("peak memory: not measurable here (/proc/self/clear_refs)\n");
-    benchmark::Shutdown();
+        std::printf("  peak memory: not measurable here (/proc/self/clear_refs)\n");
+    g_report = nullptr;
+    g_host = nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Sizes from the command line, or the two the comparison is kept at.
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {40000, 100000};
+    for (int objects : sizes)
+        Compare(objects);
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "platform/xls/xls_writer.h"
 
 #include "platform/win/utf8.h"
+#include "platform/xls/xlsx_output.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -187,11 +189,12 @@ void Worksheet::SetText(int col, int row, const std::wstring& text)
     CellData& cell = At(col, row);
     cell.kind = Text;
     cell.number = 0.0;
+    std::vector<std::string>& texts = rows_[static_cast<std::size_t>(row)].texts;
     if (cell.text == None) {
-        cell.text = static_cast<std::uint32_t>(texts_.size());
-        texts_.push_back(win::ToUtf8(text));
+        cell.text = static_cast<std::uint32_t>(texts.size());
+        texts.push_back(win::ToUtf8(text));
     } else {
-        texts_[cell.text] = win::ToUtf8(text);
+        texts[cell.text] = win::ToUtf8(text);
     }
 }
 
@@ -225,11 +228,12 @@ void Worksheet::SetHyperlink(int col, int row, const std::wstring& address, cons
 {
     SetText(col, row, text);
     CellData& cell = At(col, row);
+    std::vector<std::string>& links = rows_[static_cast<std::size_t>(row)].links;
     if (cell.link == None) {
-        cell.link = static_cast<std::uint32_t>(links_.size());
-        links_.push_back(win::ToUtf8(address));
+        cell.link = static_cast<std::uint32_t>(links.size());
+        links.push_back(win::ToUtf8(address));
     } else {
-        links_[cell.link] = win::ToUtf8(address);
+        links[cell.link] = win::ToUtf8(address);
     }
     CellStyle style = document_->StyleOf(cell.style);
     style.underline = true;
@@ -296,7 +300,38 @@ void Worksheet::InsertPng(int col, int row, std::string png, const std::wstring&
     pictures_.push_back({col, row, std::move(png), win::ToUtf8(name), x_offset, y_offset, scale});
 }
 
-void Worksheet::Emit(lxw_workbook* workbook, lxw_worksheet* worksheet, std::vector<lxw_format*>& formats) const
+void Worksheet::EmitCell(lxw_worksheet* worksheet, std::uint32_t row, const RowData& data, const CellData& cell, lxw_format* f)
+{
+    const auto col = static_cast<lxw_col_t>(cell.col);
+    switch (cell.kind) {
+    case Text: {
+        const std::string& text = data.texts[cell.text];
+        // Past the links a sheet may hold, and for a link the library refuses
+        // (too long), the cell stays plain text. The count is kept here so
+        // that the library is not asked, and warns, for every further link.
+        if (cell.link != None && links_written_ < LXW_MAX_NUMBER_URLS &&
+            worksheet_write_url_opt(worksheet, row, col, data.links[cell.link].c_str(), f, text.c_str(), nullptr) == LXW_NO_ERROR) {
+            ++links_written_;
+            break;
+        }
+        worksheet_write_string(worksheet, row, col, text.c_str(), f);
+        break;
+    }
+    case Number:
+    case DateTime:
+        worksheet_write_number(worksheet, row, col, cell.number, f);
+        break;
+    case Boolean:
+        worksheet_write_boolean(worksheet, row, col, cell.number != 0.0, f);
+        break;
+    case Blank:
+        if (f)
+            worksheet_write_blank(worksheet, row, col, f);
+        break;
+    }
+}
+
+void Worksheet::Emit(lxw_workbook* workbook, lxw_worksheet* worksheet, std::vector<lxw_format*>& formats)
 {
     auto format = [&](std::uint32_t id) -> lxw_format* {
         if (id == 0)
@@ -315,8 +350,9 @@ void Worksheet::Emit(lxw_workbook* workbook, lxw_worksheet* worksheet, std::vect
     for (const Merge& m : merges_)
         worksheet_merge_range(worksheet, static_cast<lxw_row_t>(m.row1), static_cast<lxw_col_t>(m.col1),
                               static_cast<lxw_row_t>(m.row2), static_cast<lxw_col_t>(m.col2), "", nullptr);
+    links_written_ = 0;
     for (std::size_t r = 0; r < rows_.size(); ++r) {
-        const RowData& row = rows_[r];
+        RowData& row = rows_[r];
         const auto sheet_row = static_cast<lxw_row_t>(r);
         if (row.level > 0) {
             // Height and level go in one call: a later row call drops the level.
@@ -324,32 +360,12 @@ void Worksheet::Emit(lxw_workbook* workbook, lxw_worksheet* worksheet, std::vect
             options.level = row.level;
             worksheet_set_row_opt(worksheet, sheet_row, LXW_DEF_ROW_HEIGHT, nullptr, &options);
         }
-        for (const CellData& cell : row.cells) {
-            const auto col = static_cast<lxw_col_t>(cell.col);
-            lxw_format* f = format(cell.style);
-            switch (cell.kind) {
-            case Text: {
-                const std::string& text = texts_[cell.text];
-                if (cell.link != None &&
-                    worksheet_write_url_opt(worksheet, sheet_row, col, links_[cell.link].c_str(), f, text.c_str(), nullptr) == LXW_NO_ERROR)
-                    break;
-                // A link the format cannot hold (too long, too many) stays plain text.
-                worksheet_write_string(worksheet, sheet_row, col, text.c_str(), f);
-                break;
-            }
-            case Number:
-            case DateTime:
-                worksheet_write_number(worksheet, sheet_row, col, cell.number, f);
-                break;
-            case Boolean:
-                worksheet_write_boolean(worksheet, sheet_row, col, cell.number != 0.0, f);
-                break;
-            case Blank:
-                if (f)
-                    worksheet_write_blank(worksheet, sheet_row, col, f);
-                break;
-            }
-        }
+        for (const CellData& cell : row.cells)
+            EmitCell(worksheet, sheet_row, row, cell, format(cell.style));
+        // The library holds the row now.
+        std::vector<CellData>().swap(row.cells);
+        std::vector<std::string>().swap(row.texts);
+        std::vector<std::string>().swap(row.links);
     }
     for (const Picture& picture : pictures_) {
         lxw_image_options options{};
@@ -410,15 +426,19 @@ std::uint32_t Document::StyleId(const CellStyle& style)
 
 void Document::Write()
 {
-    const std::string file = win::ToUtf8(Filename);
+    ReplacementFile output(Filename);
+    // The library's scratch files go beside the target, on the same disk.
+    const std::string folder = output.Path().substr(0, output.Path().rfind('/'));
     lxw_workbook_options options{};
-    WorkbookGuard guard{workbook_new_opt(file.c_str(), &options)};
+    options.tmpdir = const_cast<char*>(folder.c_str());
+    errno = 0;
+    WorkbookGuard guard{workbook_new_opt(output.Path().c_str(), &options)};
     if (!guard.workbook)
-        throw EFCreateError(L"Cannot create file \"" + Filename + L"\".");
+        throw EFCreateError(L"Cannot create file \"" + Filename + L"\": " + ErrorText(errno ? errno : ENOMEM) + L".");
     std::vector<lxw_format*> formats;
     std::vector<std::wstring> taken;
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        const Worksheet& sheet = *sheets_[i];
+        Worksheet& sheet = *sheets_[i];
         std::wstring name = ValidSheetName(sheet.Name, static_cast<int>(i) + 1);
         // Names are unique regardless of case.
         for (int n = 2; std::find(taken.begin(), taken.end(), Lower(name)) != taken.end(); ++n) {
@@ -433,13 +453,16 @@ void Document::Write()
     }
     lxw_workbook* workbook = guard.workbook;
     guard.workbook = nullptr;  // closing frees it, whatever the outcome
+    errno = 0;
     const lxw_error error = workbook_close(workbook);
-    if (error == LXW_NO_ERROR)
-        return;
-    const std::wstring reason = win::FromUtf8(lxw_strerror(error));
-    if (error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE)
-        throw EFCreateError(L"Cannot create file \"" + Filename + L"\". " + reason);
-    throw EFileStreamError(L"Cannot write file \"" + Filename + L"\". " + reason);
+    const int cause = errno;
+    if (error != LXW_NO_ERROR) {
+        // The library's own text guesses ("Usually a permissions error."); the
+        // system's error number says what happened.
+        const std::wstring reason = cause ? ErrorText(cause) : win::FromUtf8(lxw_strerror(error));
+        throw EFileStreamError(L"Cannot write file \"" + Filename + L"\": " + reason + L".");
+    }
+    output.Replace(cause);
 }
 
 }  // namespace xlsw

@@ -4,7 +4,9 @@
 // levels and PNG pictures, written as an Excel 2007 (.xlsx) file.
 //
 // Everything is kept in memory until Write, so cells and styles can be set in
-// any order and a document that is never written leaves no file.
+// any order and a document that is never written leaves no file. Write hands
+// each row to the workbook library and frees it, so that the cells are never
+// held twice; after Write the sheets keep their outline but no cells.
 #pragma once
 
 #include "platform/vcl/system.h"
@@ -108,12 +110,14 @@ private:
         std::int32_t col = 0;
         Kind kind = Blank;
         std::uint32_t style = 0;
-        std::uint32_t text = None;  // index into texts_
-        std::uint32_t link = None;  // index into links_
+        std::uint32_t text = None;  // index into the row's texts
+        std::uint32_t link = None;  // index into the row's links
         double number = 0.0;
     };
     struct RowData {
         std::vector<CellData> cells;  // ordered by column
+        std::vector<std::string> texts;  // UTF-8
+        std::vector<std::string> links;  // UTF-8
         std::uint8_t level = 0;
     };
     struct Merge {
@@ -131,12 +135,13 @@ private:
     const CellData* Find(int col, int row) const;
     RowData& Row(int row);
     void SetValue(int col, int row, Kind kind, double number);
-    void Emit(lxw_workbook* workbook, lxw_worksheet* worksheet, std::vector<lxw_format*>& formats) const;
+    // Hands the sheet to the library, freeing each row's cells once written.
+    void Emit(lxw_workbook* workbook, lxw_worksheet* worksheet, std::vector<lxw_format*>& formats);
+    void EmitCell(lxw_worksheet* worksheet, std::uint32_t row, const RowData& data, const CellData& cell, lxw_format* format);
 
     Document* document_;
     std::vector<RowData> rows_;
-    std::vector<std::string> texts_;  // UTF-8
-    std::vector<std::string> links_;  // UTF-8
+    int links_written_ = 0;  // during Emit
     std::vector<Merge> merges_;
     std::map<int, int> column_widths_;
     std::vector<Picture> pictures_;
@@ -162,8 +167,11 @@ public:
     Worksheet& Add();
     void Delete(int index);
 
-    // Writes the workbook to Filename, replacing the file. EFCreateError when
-    // the file cannot be made, EFileStreamError when writing it fails.
+    // Writes the workbook to Filename, replacing the file only once the new
+    // one is complete: it is written beside the target under a temporary
+    // name, checked, and renamed over it. EFCreateError when the file cannot
+    // be made, EFileStreamError when writing it fails; either names the
+    // cause, and leaves the old file as it was and no temporary file.
     void Write();
 
     // The number of distinct cell styles in use.

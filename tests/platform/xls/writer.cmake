@@ -7,3 +7,7 @@ target_include_directories(lumora_test_readback PUBLIC ${CMAKE_SOURCE_DIR})
 lumora_test(NAME xls_writer_tests
   SOURCES ${LUMORA_FRAGMENT_DIR}/xls_writer_tests.cpp
   LIBS xls_writer lumora_test_readback)
+
+lumora_test(NAME xls_writer_fault_tests
+  SOURCES ${LUMORA_FRAGMENT_DIR}/xls_writer_fault_tests.cpp
+  LIBS xls_writer win_module PkgConfig::LIBZIP)
