@@ -478,6 +478,7 @@ protected:
 
     friend class TControl;
     friend class ControlWidget;
+    friend class NativeBridge;
     friend class TCustomForm;
 
 private:

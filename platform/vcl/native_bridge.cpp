@@ -1,11 +1,14 @@
 #include "platform/vcl/native_bridge.h"
 
 #include "platform/vcl/control_widget.h"
+#include "platform/win/device_context.h"
 #include "platform/win/gdi_objects.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
@@ -13,6 +16,29 @@ namespace {
 
 // QWidget::event is protected; QObject::event is the same virtual, public.
 bool SendDirect(QWidget* w, QEvent* e) { return static_cast<QObject*>(w)->event(e); }
+
+// A see-through surface over the native widget on which the control's
+// graphic children are drawn; the mouse passes through it to the native
+// widget, whose events the bridge hands to the control.
+class GraphicLayer : public QWidget {
+public:
+    GraphicLayer(NativeBridge* bridge, QWidget* window) : QWidget(window), bridge_(bridge)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (bridge_)
+            bridge_->paint_graphic_controls(this, e->region());
+    }
+
+private:
+    QPointer<NativeBridge> bridge_;
+};
 
 } // namespace
 
@@ -23,8 +49,11 @@ NativeBridge::NativeBridge(TWinControl* control, QWidget* native) : QObject(nati
     window->setFocusProxy(native);
     native->setFocusPolicy(Qt::StrongFocus);
     native->installEventFilter(this);
+    layer_ = new GraphicLayer(this, window);
     layout();
     native->show();
+    layer_->show();
+    layer_->raise();
 }
 
 void NativeBridge::watch(QWidget* inner)
@@ -38,8 +67,26 @@ void NativeBridge::layout(int inset)
     if (!native_)
         return;
     RECT ca = control_->client_area();
-    native_->setGeometry(ca.left + inset, ca.top + inset, ca.right - ca.left - 2 * inset,
-                         ca.bottom - ca.top - 2 * inset);
+    QRect inner(ca.left + inset, ca.top + inset, ca.right - ca.left - 2 * inset, ca.bottom - ca.top - 2 * inset);
+    native_->setGeometry(inner);
+    // Outside the native widget the window's own painting shows the
+    // graphic children (under a border the control draws there).
+    if (layer_)
+        layer_->setGeometry(inner);
+}
+
+void NativeBridge::paint_graphic_controls(QWidget* layer, const QRegion& region)
+{
+    auto* window = static_cast<ControlWidget*>(layer->parentWidget());
+    if (!window || window->control() != control_)
+        return;
+    QPainter painter(layer);
+    RECT ca = control_->client_area();
+    win::set_window_painter(window, &painter, QPoint(ca.left, ca.top) - layer->pos(), region);
+    HDC dc = GetDC(window);
+    control_->PaintControls(dc, nullptr);
+    ReleaseDC(window, dc);
+    win::clear_window_painter(window);
 }
 
 void NativeBridge::apply_style(TColor color, TFont& font)
@@ -105,12 +152,16 @@ bool NativeBridge::eventFilter(QObject* watched, QEvent* event)
         auto* me = static_cast<QMouseEvent*>(event);
         QPointF pos = widget->mapTo(window, me->position().toPoint());
         QMouseEvent copy(me->type(), pos, me->globalPosition(), me->button(), me->buttons(), me->modifiers());
+        // A graphic child drawn over the native widget takes the mouse from it.
+        RECT ca = control_->client_area();
+        TPoint client(static_cast<int>(pos.x()) - ca.left, static_cast<int>(pos.y()) - ca.top);
+        bool graphic = control_->capture_control_ || control_->ControlAtPos(client, false);
         QPointer<QWidget> alive(widget);
         mouse_from_native_ = true;
         SendDirect(window, &copy);
         if (alive)
             mouse_from_native_ = false;
-        return !alive;
+        return !alive || graphic;
     }
     default: return false;
     }

@@ -4,7 +4,10 @@
 // focus; its key, mouse and focus events go to the control as window
 // messages first, and reach the native widget only through the control's
 // default handling, so that the control's handlers can drop or change a key
-// as the Win32 controls let them.
+// as the Win32 controls let them. Graphic controls placed on the control
+// (an edit's button) are drawn above the native widget, as a Win32 control
+// paints its own face first and the graphic children after it, and the
+// mouse over them goes to them alone.
 #pragma once
 
 #include "platform/vcl/controls.h"
@@ -13,6 +16,7 @@
 #include <QPointer>
 
 class QKeyEvent;
+class QRegion;
 class QWidget;
 
 class NativeBridge : public QObject {
@@ -34,6 +38,8 @@ public:
     void type_char(wchar_t ch);
     // Colours and font of the control.
     void apply_style(TColor color, TFont& font);
+    // Paints the control's graphic children into the layer above the native widget.
+    void paint_graphic_controls(QWidget* layer, const QRegion& region);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +49,7 @@ private:
 
     TWinControl* control_;
     QPointer<QWidget> native_;
+    QPointer<QWidget> layer_;      // the graphic children's surface, above native_
     QWidget* target_ = nullptr;   // the widget the current key went to
     QKeyEvent* current_ = nullptr; // the key being handled, while it is
     bool delivered_ = false;

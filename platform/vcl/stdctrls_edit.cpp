@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextDocument>
-#include <QTextFrame>
 
 #include <algorithm>
 #include <climits>
@@ -35,6 +34,13 @@ std::wstring FromQtLines(const QString& text)
     q.replace("\n", "\r\n");
     return q.toStdWString();
 }
+
+// A plain text edit whose text area can be narrowed on every side, as the
+// formatting rectangle of a Win32 multi-line edit narrows it.
+class FormattedTextEdit : public QPlainTextEdit {
+public:
+    void set_text_margins(const QMargins& margins) { setViewportMargins(margins); }
+};
 
 Qt::Alignment QtAlignment(TAlignment a)
 {
@@ -465,7 +471,7 @@ QPlainTextEdit* TCustomMemo::memo() const
 
 QWidget* TCustomMemo::CreateNative()
 {
-    auto* edit = new QPlainTextEdit();
+    auto* edit = new FormattedTextEdit();
     edit->setFrameShape(QFrame::NoFrame);
     edit->setTabChangesFocus(false);
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] {
@@ -481,6 +487,8 @@ void TCustomMemo::SyncNative()
     QPlainTextEdit* m = memo();
     if (!m)
         return;
+    // The text area takes the mouse; the control hears of it first.
+    bridge()->watch(m->viewport());
     {
         QSignalBlocker block(m);
         m->setPlainText(ToQtLines(StoredText()));
@@ -594,14 +602,13 @@ void TCustomMemo::SetEditRectMargins(const TRect& rect)
     QPlainTextEdit* m = memo();
     if (!m)
         return;
+    // The native widget lies inside the window by the inset; the margins
+    // are what the rectangle takes off the native widget's sides.
     TRect c = ClientRect();
-    QTextFrame* root = m->document()->rootFrame();
-    QTextFrameFormat f = root->frameFormat();
-    f.setLeftMargin(std::max(0, rect.Left - c.Left));
-    f.setTopMargin(std::max(0, rect.Top - c.Top));
-    f.setRightMargin(std::max(0, c.Right - rect.Right));
-    f.setBottomMargin(0);
-    QSignalBlocker block(m);
-    root->setFrameFormat(f);
+    int inset = NativeInset();
+    QMargins margins(std::max(0, rect.Left - c.Left - inset), std::max(0, rect.Top - c.Top - inset),
+                     std::max(0, c.Right - inset - rect.Right), 0);
+    if (auto* formatted = dynamic_cast<FormattedTextEdit*>(m))
+        formatted->set_text_margins(margins);
 }
 
