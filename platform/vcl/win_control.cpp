@@ -125,6 +125,11 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params)
     widget_->setEnabled(Enabled());
     place_window();
     Perform(WM_CREATE, 0, 0);
+    // Windows tells a new window its size as it creates it, so that what a
+    // control lays out from WM_SIZE is right also when it was sized before
+    // it had a window.
+    TRect client = ClientRect();
+    Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
     create_children_handles();
     // A child window not hidden explicitly would appear with its parent, so
     // a control that is not visible hides its new window.

@@ -155,6 +155,20 @@ TEST_F(CaptionPanels, HandlersMayRefuseAndLoadingAppliesTheStoredState)
     EXPECT_EQ(panel->Height(), 120);
 }
 
+TEST_F(Panels, ACaptionPanelSizedBeforeItsWindowDrawsTheWholeBar)
+{
+    auto* early = new QD_CaptionPanel(form);
+    early->SetBounds(10, 10, 300, 80);
+    early->SetParent(form);
+    form->Show();
+    const QImage image = ui_test::grab(early);
+    ui_test::save_png(early, "caption_panel_sized_early.png");
+    for (int x : {2, 150, 290, 297})
+        EXPECT_NE(ui_test::pixel(image, x, 5), ui_test::pixel(image, 150, 60)) << "bar painted at x " << x;
+    EXPECT_EQ(ui_test::pixel(image, 297, 5), ui_test::pixel(image, 150, 5)) << "one gradient across the bar";
+    EXPECT_EQ(ui_test::pixel(image, 297, 22), 0x00FFFFFFu) << "the line under the bar reaches the right end";
+}
+
 TEST_F(CaptionPanels, BarShowsTheGlossyGradient)
 {
     const QImage image = ui_test::grab(panel);

@@ -103,6 +103,32 @@ TEST_F(Windows, NonClientFrameIsPaintedAroundAClientAreaInsetByIt)
     EXPECT_EQ(pixel(img, 8, 6), blue);
 }
 
+// Keeps the width of the last WM_SIZE, as a control that lays out from it.
+class SizeFollower : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int laid_out_width = -1;
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == WM_SIZE)
+            laid_out_width = LOWORD(static_cast<std::uintptr_t>(m.LParam));
+        TCustomControl::WndProc(m);
+    }
+};
+
+TEST_F(Windows, ANewWindowIsToldItsSize)
+{
+    auto* c = new SizeFollower(form);
+    c->SetBorderWidth(2);
+    c->SetBounds(0, 0, 150, 40); // before the control has a window
+    EXPECT_EQ(c->laid_out_width, -1);
+    c->SetParent(form);
+    form->Show();
+    EXPECT_EQ(c->laid_out_width, 146) << "the client width the window was made with";
+    c->SetWidth(120);
+    EXPECT_EQ(c->laid_out_width, 116);
+}
+
 TEST_F(Windows, WindowTimersAndTimerComponent)
 {
     auto* c = new Framed(form);
