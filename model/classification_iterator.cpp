@@ -7,6 +7,33 @@
 
 namespace classification {
 
+namespace {
+
+using ClassificationNode = Iterator::ClassificationNode;
+
+// Whether a comes before b in a pre-order walk of the forest.
+bool PrecedesInWalk(const ClassificationNode* a, const ClassificationNode* b)
+{
+    if (a == b)
+        return false;
+    const Smp_Node* x = a;
+    const Smp_Node* y = b;
+    while (x->depth > y->depth)
+        x = x->parent;
+    while (y->depth > x->depth)
+        y = y->parent;
+    if (x == y)
+        return a->depth < b->depth;  // an ancestor comes before its subtree
+    while (x->parent != y->parent) {
+        x = x->parent;
+        y = y->parent;
+    }
+    return static_cast<const ClassificationNode*>(x)->Order <
+           static_cast<const ClassificationNode*>(y)->Order;
+}
+
+} // namespace
+
 std::wstring ClassificationText(const viewer::Classification& record)
 {
     std::wstring text = objects::TextOrEmpty(record.Name);
@@ -69,6 +96,21 @@ void Iterator::Forget(ClassificationNode* subtree)
     delete subtree;
 }
 
+void Iterator::Attach(ClassificationNode* parent, ClassificationNode* child)
+{
+    child->Order = ++attachments_;
+    parent->append_child(child);
+}
+
+void Iterator::AttachRoot(ClassificationNode* system)
+{
+    system->Order = ++attachments_;
+    if (Root)
+        Root->append_sibling(system);
+    else
+        Root = system;
+}
+
 void Iterator::AddReference(const viewer::ClassificationReference& record)
 {
     auto known = index_.find(record.Handle);
@@ -87,13 +129,13 @@ void Iterator::AddReference(const viewer::ClassificationReference& record)
             // A parent made for this very record would close a loop.
             if (std::find(chain.begin(), chain.end(), parent->second) != chain.end())
                 break;
-            parent->second->append_child(current);
+            Attach(parent->second, current);
             MarkUsed(parent->second);
             marked_.insert(marked_.end(), chain.begin(), chain.end());
             return;
         }
         ClassificationNode* made = NewNode(parentHandle);
-        made->append_child(current);
+        Attach(made, current);
         chain.push_back(made);
         viewer::ClassificationReference reference{};
         if (get_classification_reference_data(PluginId, parentHandle, &reference)) {
@@ -104,10 +146,7 @@ void Iterator::AddReference(const viewer::ClassificationReference& record)
         if (get_classification_data(PluginId, parentHandle, &system)) {
             made->IsClassification = true;
             made->Data.Classification = system;
-            if (Root)
-                Root->append_sibling(made);
-            else
-                Root = made;
+            AttachRoot(made);
             marked_.insert(marked_.end(), chain.begin(), chain.end());
             return;
         }
@@ -134,23 +173,22 @@ void Iterator::Begin(std::uint64_t objectId)
     for (const viewer::ClassificationReference& record : records_)
         AddReference(record);
 
-    Current = Root;
-    if (Root && !Root->Used)
-        Next();
-    else if (Root)
-        currentClassification_ = Root;
+    // The used nodes in the order a pre-order walk over the whole forest
+    // meets them. Sorting only the object's own nodes keeps the walk from
+    // stepping over every other reference the iterator has seen.
+    std::sort(marked_.begin(), marked_.end(), PrecedesInWalk);
+    position_ = 0;
+    Current = marked_.empty() ? nullptr : marked_.front();
+    if (Current && Current->IsClassification)
+        currentClassification_ = Current;
 }
 
 void Iterator::Next()
 {
     if (!Current)
         return;
-    // Every ancestor of a used node is used, so an unused node's subtree
-    // holds nothing to visit.
-    Smp_Node* step = Current->next();
-    while (step && !static_cast<ClassificationNode*>(step)->Used)
-        step = step->next_after_subtree();
-    Current = static_cast<ClassificationNode*>(step);
+    ++position_;
+    Current = position_ < marked_.size() ? marked_[position_] : nullptr;
     if (Current && Current->IsClassification)
         currentClassification_ = Current;
 }

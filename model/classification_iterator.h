@@ -43,6 +43,9 @@ public:
         } Data{};
         // The handle the node is indexed under.
         Handle Key{};
+        // When the node was attached: siblings follow each other in this
+        // order, since a node is only ever appended as the last one.
+        std::uint64_t Order = 0;
     };
     using ClassificationNode = Node<ClassificationReferenceData>;
 
@@ -72,11 +75,16 @@ private:
     void MarkUsed(ClassificationNode* node);
     void AddReference(const viewer::ClassificationReference& record);
     void Forget(ClassificationNode* subtree);
+    void Attach(ClassificationNode* parent, ClassificationNode* child);
+    void AttachRoot(ClassificationNode* system);
 
     ClassificationNode* currentClassification_ = nullptr;
     std::unordered_map<Handle, ClassificationNode*> index_;
-    // The nodes marked for the current object, to clear at the next Begin.
+    // The nodes marked for the current object, in the order of the walk;
+    // cleared at the next Begin.
     std::vector<ClassificationNode*> marked_;
+    std::size_t position_ = 0;
+    std::uint64_t attachments_ = 0;
     std::vector<viewer::ClassificationReference> records_;
 };
 
