@@ -28,6 +28,8 @@ TESKAR_EXPORT std::uint8_t open_file_dialog(std::int32_t plugin, std::uint8_t mu
         return 0;
     Dialogs& dialogs = host->dialogs;
     dialogs.openFiles.clear();
+    if (dialogs.openAnswers.empty() && host->window && host->window->AsksTheUser())
+        dialogs.openAnswers.emplace_back(host->window->OpenFiles(dialogs.openFilter, multiple != 0));
     if (dialogs.openAnswers.empty()) {
         host->Notice("open file dialog -> cancelled");
         return 0;
@@ -67,6 +69,8 @@ TESKAR_EXPORT void show_progress_bar(std::int32_t plugin, std::uint8_t show, std
         dialogs.progressPosition = 0;
         dialogs.progressText.clear();
     }
+    if (host->window)
+        host->window->ShowProgress(show != 0, dialogs.progressCaption);
     host->Notice(std::string("progress bar ") + (show ? "shown" : "hidden") + " [" + win::ToUtf8(dialogs.progressCaption) + "]");
 }
 
@@ -82,7 +86,12 @@ TESKAR_EXPORT std::uint8_t update_progress_bar(std::int32_t plugin, std::int32_t
     dialogs.progressMaximum = maximum;
     if (text)
         dialogs.progressText = text;
-    return host->NextProgressAnswer() ? 1 : 0;
+    // The dialog's Cancel counts as well as a scripted one.
+    bool goOn = !host->window || host->window->UpdateProgress(position, maximum, dialogs.progressText);
+    goOn = host->NextProgressAnswer() && goOn;
+    if (!goOn)
+        host->Notice("progress bar -> cancelled");
+    return goOn ? 1 : 0;
 }
 
 TESKAR_CHECK_EXPORT(message_box);

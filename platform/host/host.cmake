@@ -1,8 +1,10 @@
 # The Teskar host stand-in: model, viewer state, plugins, events, call log.
 add_library(teskar_host STATIC
   ${LUMORA_FRAGMENT_DIR}/call_log.cpp
+  ${LUMORA_FRAGMENT_DIR}/gui_colors.cpp
   ${LUMORA_FRAGMENT_DIR}/host.cpp
   ${LUMORA_FRAGMENT_DIR}/language.cpp
+  ${LUMORA_FRAGMENT_DIR}/measure_values.cpp
   ${LUMORA_FRAGMENT_DIR}/model.cpp
   ${LUMORA_FRAGMENT_DIR}/text_store.cpp)
 target_link_libraries(teskar_host PUBLIC teskar_abi win_module win_locale nlohmann_json::nlohmann_json)
@@ -30,7 +32,8 @@ target_link_libraries(teskar_host_program INTERFACE teskar_host)
 target_link_options(teskar_host_program INTERFACE
   -rdynamic "LINKER:--version-script=${LUMORA_FRAGMENT_DIR}/exports.map")
 
-# The teskar program, headless, driven by a script.
+# The script language of the host without a window.
 target_sources(teskar_host PRIVATE ${LUMORA_FRAGMENT_DIR}/script.cpp)
+# The teskar program: the window (window.cmake), driven by a user or a script.
 add_executable(teskar ${LUMORA_FRAGMENT_DIR}/teskar_main.cpp)
-target_link_libraries(teskar PRIVATE teskar_host_program Qt6::Widgets)
+target_link_libraries(teskar PRIVATE teskar_host_program teskar_window)

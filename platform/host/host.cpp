@@ -4,7 +4,9 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <stdexcept>
+#include <unordered_set>
 
+#include "platform/host/gui_colors.h"
 #include "platform/win/module.h"
 #include "platform/win/utf8.h"
 
@@ -13,14 +15,6 @@ namespace teskar {
 namespace {
 
 Host* g_current = nullptr;
-
-// The host's interface colours, by index: window, panel, borders, grid
-// lines, headers and selection gradients of a light theme.
-const std::uint32_t kDefaultGuiColors[] = {
-    0xFFFFFF, 0xF3F3F3, 0xD8D8D8, 0x202020, 0xC8C8C8, 0xA0A0A0, 0xFFFFFF, 0xE0E0E0,
-    0xD0D0D0, 0xB0B0B0, 0x202020, 0xF8F8F8, 0xE8E8E8, 0xF7E8D8, 0xF0D8C0, 0xE8C8A8,
-    0xF5DCC0, 0xEBC8A0, 0xE0B480, 0x404040,
-};
 
 viewer::Vector3d Normalized(viewer::Vector3d v)
 {
@@ -55,7 +49,7 @@ PluginExports PluginExports::Of(HMODULE module)
 
 Host::Host()
 {
-    gui.colors.assign(std::begin(kDefaultGuiColors), std::end(kDefaultGuiColors));
+    gui.colors = GuiColors(gui.theme);
     ResetCamera();
     MakeCurrent();
 }
@@ -306,16 +300,20 @@ std::vector<std::int32_t> Host::OpenContextMenu()
 void Host::ActivateTabSheet(std::int32_t id)
 {
     ribbon.activeTabSheet = id;
-    FireTabSheetChange(id);
     viewer::TabSheetPlacement placement{id, nullptr, view.rect.right - view.rect.left, view.rect.bottom - view.rect.top};
+    if (window)
+        placement = window->ShowTabSheet(id);
+    FireTabSheetChange(id);
     FireTabSheetPlacement(placement);
 }
 
 void Host::SetSelection(const std::vector<std::uint64_t>& ids)
 {
     display.selected.clear();
+    std::unordered_set<std::uint64_t> seen;
+    seen.reserve(ids.size());
     for (std::uint64_t id : ids)
-        if (std::find(display.selected.begin(), display.selected.end(), id) == display.selected.end())
+        if (seen.insert(id).second)
             display.selected.push_back(id);
     if (!display.selected.empty())
         display.current = display.selected.back();
@@ -375,9 +373,8 @@ void Host::QueueOpenFileCancel()
 
 void Host::QueueProgressAnswers(std::size_t goOn, bool thenCancel)
 {
-    dialogs.progressAnswers.insert(dialogs.progressAnswers.end(), goOn, true);
-    if (thenCancel)
-        dialogs.progressAnswers.push_back(false);
+    if (goOn > 0 || thenCancel)
+        dialogs.progressAnswers.push_back({goOn, thenCancel});
 }
 
 bool Host::LoadTexts(std::int32_t pluginId, const std::wstring& path)
@@ -412,6 +409,8 @@ std::int32_t Host::MessageBox(const wchar_t* caption, const wchar_t* text, std::
     if (!dialogs.messageAnswers.empty()) {
         answer = dialogs.messageAnswers.front();
         dialogs.messageAnswers.pop_front();
+    } else if (window && window->AsksTheUser()) {
+        answer = window->MessageBox(caption ? caption : L"", text ? text : L"", style);
     } else {
         switch (style & 0xF) {
         case 0: answer = MessageBoxOk; break;              // OK
@@ -429,9 +428,15 @@ bool Host::NextProgressAnswer()
 {
     if (dialogs.progressAnswers.empty())
         return true;
-    bool answer = dialogs.progressAnswers.front();
+    // A run left with nothing to go on still holds its cancel.
+    Dialogs::ProgressRun& run = dialogs.progressAnswers.front();
+    if (run.goOn > 0) {
+        if (--run.goOn == 0 && !run.thenCancel)
+            dialogs.progressAnswers.pop_front();
+        return true;
+    }
     dialogs.progressAnswers.pop_front();
-    return answer;
+    return false;
 }
 
 void Host::Notice(const std::string& text)
@@ -487,7 +492,9 @@ void Host::ZoomTo(std::uint64_t id)
         return;
     viewer::Vector3d center{(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
     double dx = high.x - low.x, dy = high.y - low.y, dz = high.z - low.z;
-    double distance = std::max(1.0, std::sqrt(dx * dx + dy * dy + dz * dz));
+    // Far enough for the bounding sphere to fit the view's height (the
+    // renderer's half angle is 22.5 degrees).
+    double distance = std::max(1.0, std::sqrt(dx * dx + dy * dy + dz * dz) / 2 / std::sin(0.3926990816987241));
     viewer::Vector3d d = Normalized(view.camera.direction);
     view.camera.position = {center.x - d.x * distance, center.y - d.y * distance, center.z - d.z * distance};
 }

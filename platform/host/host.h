@@ -139,12 +139,37 @@ struct Dialogs {
     std::wstring openFilter;
     std::deque<std::optional<std::vector<std::wstring>>> openAnswers; // nullopt: cancel
     std::vector<std::wstring> openFiles;   // chosen by the last dialog
-    std::deque<bool> progressAnswers;      // false: the user cancels
+    // Queued progress answers, kept as runs so that a large count costs
+    // nothing: goOn updates go on, then one is cancelled when thenCancel.
+    struct ProgressRun {
+        std::size_t goOn = 0;
+        bool thenCancel = false;
+        bool operator==(const ProgressRun&) const = default;
+    };
+    std::deque<ProgressRun> progressAnswers;
     bool progressVisible = false;
     std::wstring progressCaption, progressText;
     std::int32_t progressPosition = 0;
     std::int32_t progressMaximum = 0;
     bool projectChanged = false;
+};
+
+// What the host's window does for it: real dialogs for questions no script
+// answered, and the page widgets of the tab sheets. Without a window the
+// host answers by the defaults and places tab sheets on no window.
+class HostWindow {
+public:
+    virtual ~HostWindow() = default;
+    virtual std::int32_t MessageBox(const std::wstring& caption, const std::wstring& text, std::int32_t style) = 0;
+    // The chosen files; empty when the user cancels.
+    virtual std::vector<std::wstring> OpenFiles(const std::wstring& filter, bool multiple) = 0;
+    virtual void ShowProgress(bool show, const std::wstring& caption) = 0;
+    // False when the user cancelled.
+    virtual bool UpdateProgress(std::int32_t position, std::int32_t maximum, const std::wstring& text) = 0;
+    // Brings the tab sheet's page to the front and answers where it lies.
+    virtual viewer::TabSheetPlacement ShowTabSheet(std::int32_t tabSheet) = 0;
+    // Whether unanswered questions show real dialogs (not in scripts).
+    virtual bool AsksTheUser() const = 0;
 };
 
 class Host {
@@ -240,6 +265,7 @@ public:
     Gui gui;
     Dialogs dialogs;
     HWND mainWindow = nullptr;
+    HostWindow* window = nullptr;          // null: headless
 
     // Used by the exported functions.
     std::int32_t MessageBox(const wchar_t* caption, const wchar_t* text, std::int32_t style);

@@ -1,5 +1,6 @@
 #include "platform/host/language.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,10 @@ namespace teskar {
 
 bool Language::Load(const std::string& path)
 {
+    // A folder opens as a stream on this system, and reads as empty.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

@@ -1,5 +1,8 @@
 #include "platform/host/model.h"
 
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -59,6 +62,15 @@ private:
         if (!value.is_number())
             Fail(where, "must be a number");
         return value.get<double>();
+    }
+
+    static std::int32_t WholeNumber(const Json& value, const std::string& where)
+    {
+        double number = Number(value, where);
+        // Compared as doubles first: converting a value outside the range is undefined.
+        if (!(number >= INT32_MIN && number <= INT32_MAX) || number != std::trunc(number))
+            Fail(where, "must be a whole number from " + std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX));
+        return static_cast<std::int32_t>(number);
     }
 
     const wchar_t* Wide(const Json& value, const std::string& where)
@@ -256,7 +268,7 @@ private:
         object.entity = model_.Texts().Narrow(WideToAnsi(win::FromUtf8(entity)));
         object.type = entity == "IfcProject" ? viewer::ObjectProject : 0;
         if (auto type = json.find("type"); type != json.end())
-            object.type = static_cast<std::int32_t>(Number(*type, where + ".type"));
+            object.type = WholeNumber(*type, where + ".type");
         object.name = OptionalWide(json, "name", where);
         object.description = OptionalWide(json, "description", where);
         object.guid = OptionalWide(json, "guid", where);
@@ -321,8 +333,53 @@ private:
     std::vector<Pending> pendingReferences_;
 };
 
+namespace {
+
+// Nesting of lists and objects a model file may have. The reader and the
+// JSON library recurse per level; real models stay far below this.
+constexpr int MaxNesting = 512;
+
+// Finds where the text nests deeper than the bound, before the JSON library
+// (whose copies recurse) sees it. Answers "line L, column C" or empty.
+std::string TooDeep(const std::string& json)
+{
+    int depth = 0;
+    std::size_t line = 1, column = 0;
+    bool inString = false, escaped = false;
+    for (char c : json) {
+        ++column;
+        if (c == '\n') {
+            ++line;
+            column = 0;
+        }
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxNesting)
+                return "line " + std::to_string(line) + ", column " + std::to_string(column);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 Model Model::Load(const std::string& path)
 {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw ModelError(path + ": is a folder, not a model file");
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
+        throw ModelError(path + ": is not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ModelError(path + ": cannot be opened");
@@ -335,6 +392,8 @@ Model Model::Parse(const std::string& json, const std::string& path)
 {
     Model model;
     model.sourcePath_ = win::FromUtf8(path);
+    if (std::string place = TooDeep(json); !place.empty())
+        throw ModelError(path + ": " + place + ": nested deeper than " + std::to_string(MaxNesting) + " levels");
     Json root = Json::parse(json, nullptr, false);
     if (root.is_discarded())
         throw ModelError(path + ": not valid JSON");

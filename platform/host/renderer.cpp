@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace teskar {
@@ -37,10 +38,12 @@ struct Projected {
 
 class Rasterizer {
 public:
-    Rasterizer(const Host& host, std::int32_t width, std::int32_t height)
+    Rasterizer(const Host& host, std::int32_t width, std::int32_t height, std::vector<std::uint64_t>* objects)
         : width_(width), height_(height), depth_(static_cast<std::size_t>(width) * height, std::numeric_limits<double>::infinity()),
-          color_(static_cast<std::size_t>(width) * height, ViewBackground)
+          color_(static_cast<std::size_t>(width) * height, ViewBackground), objects_(objects)
     {
+        if (objects_)
+            objects_->assign(color_.size(), 0);
         const viewer::Camera& camera = host.view.camera;
         eye_ = camera.position;
         forward_ = Unit(camera.direction);
@@ -53,6 +56,9 @@ public:
         if (!perspective_)
             parallelScale_ = (height_ / 2.0) / std::max(1e-9, ModelDistance(host) * std::tan(HalfAngle));
     }
+
+    // The object whose faces come next.
+    void SetObject(std::uint64_t id) { object_ = id; }
 
     void Draw(const viewer::Vector3d& a, const viewer::Vector3d& b, const viewer::Vector3d& c, std::uint32_t color)
     {
@@ -169,6 +175,8 @@ private:
                 if (depth < depth_[at]) {
                     depth_[at] = depth;
                     color_[at] = color;
+                    if (objects_)
+                        (*objects_)[at] = object_;
                 }
             }
         }
@@ -177,6 +185,8 @@ private:
     std::int32_t width_, height_;
     std::vector<double> depth_;
     std::vector<std::uint32_t> color_;  // 0x00BBGGRR, bottom row first
+    std::vector<std::uint64_t>* objects_;
+    std::uint64_t object_ = 0;
     V eye_, forward_, right_, up_;
     bool perspective_ = true;
     double focal_ = 1.0;
@@ -190,6 +200,15 @@ std::uint32_t ShownColor(const Host& host, const Object& object)
     if (set != host.display.colors.end())
         return set->second & 0xFFFFFF;
     return object.color ? object.color & 0xFFFFFF : 0x00B4B4B4;
+}
+
+// The half-and-half mix of two colours.
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b)
+{
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF)) / 2) << shift;
+    return out;
 }
 
 void DrawBox(Rasterizer& r, const Box& box, std::uint32_t color)
@@ -207,16 +226,22 @@ void DrawBox(Rasterizer& r, const Box& box, std::uint32_t color)
 
 } // namespace
 
-bool RenderView(const Host& host, std::int32_t width, std::int32_t height, std::uint8_t* pixels)
+bool RenderView(const Host& host, std::int32_t width, std::int32_t height, std::uint8_t* pixels, const RenderOptions& options)
 {
     if (width <= 0 || height <= 0 || !pixels)
         return false;
-    Rasterizer r(host, width, height);
+    Rasterizer r(host, width, height, options.objects);
+    std::set<std::uint64_t> selected;
+    if (options.highlightSelection)
+        selected.insert(host.display.selected.begin(), host.display.selected.end());
     if (const Model* model = host.ModelOrNull()) {
         for (const Object& object : model->Objects()) {
             if (host.display.hidden.count(object.id))
                 continue;
-            const std::uint32_t color = ShownColor(host, object);
+            std::uint32_t color = ShownColor(host, object);
+            if (selected.count(object.id))
+                color = Mix(color, SelectionHighlight);
+            r.SetObject(object.id);
             for (const Box& box : object.boxes)
                 DrawBox(r, box, color);
             for (const Triangle& t : object.triangles)

@@ -10,11 +10,7 @@
 
 namespace teskar {
 
-namespace {
-
-// Splits a line into words; "double quotes" keep spaces, ${NAME} takes the
-// environment's value.
-std::vector<std::string> Words(const std::string& line)
+std::vector<std::string> ScriptWords(const std::string& line)
 {
     std::vector<std::string> words;
     std::string word;
@@ -49,7 +45,7 @@ std::vector<std::string> Words(const std::string& line)
     return words;
 }
 
-std::uint64_t Id(const std::string& word)
+std::uint64_t ScriptId(const std::string& word)
 {
     std::size_t used = 0;
     unsigned long long value = 0;
@@ -63,7 +59,7 @@ std::uint64_t Id(const std::string& word)
     return value;
 }
 
-std::int32_t Int(const std::string& word)
+std::int32_t ScriptInt(const std::string& word)
 {
     std::size_t used = 0;
     int value = 0;
@@ -77,6 +73,8 @@ std::int32_t Int(const std::string& word)
     return value;
 }
 
+namespace {
+
 double Number(const std::string& word)
 {
     std::istringstream in(word);
@@ -87,11 +85,15 @@ double Number(const std::string& word)
     return value;
 }
 
-void Need(const std::vector<std::string>& words, std::size_t least, const char* usage)
+} // namespace
+
+void ScriptNeed(const std::vector<std::string>& words, std::size_t least, const char* usage)
 {
     if (words.size() < least)
         throw std::runtime_error(std::string("usage: ") + usage);
 }
+
+namespace {
 
 const std::map<std::string, Api>& NotifyEvents()
 {
@@ -155,16 +157,16 @@ void Script::PrintPlugin(const LoadedPlugin& plugin)
 
 void Script::RunLine(const std::string& line)
 {
-    std::vector<std::string> w = Words(line);
+    std::vector<std::string> w = ScriptWords(line);
     if (w.empty() || w[0][0] == '#')
         return;
     const std::string& command = w[0];
     if (command == "model") {
-        Need(w, 2, "model FILE");
+        ScriptNeed(w, 2, "model FILE");
         host_.LoadModelFile(Path(w[1]));
         out_ << "model " << w[1] << ": " << host_.GetModel().Objects().size() << " objects\n";
     } else if (command == "plugin") {
-        Need(w, 2, "plugin FILE");
+        ScriptNeed(w, 2, "plugin FILE");
         std::int32_t id = host_.LoadPluginFile(Path(w[1]));
         PrintPlugin(*host_.Plugin(id));
     } else if (command == "unload") {
@@ -172,52 +174,52 @@ void Script::RunLine(const std::string& line)
         host_.UnloadPlugins();
         out_ << "unloaded " << count << (count == 1 ? " plugin\n" : " plugins\n");
     } else if (command == "click") {
-        Need(w, 2, "click KEY");
+        ScriptNeed(w, 2, "click KEY");
         const RibbonButton* button = host_.FindButtonByKey(w[1]);
         if (!button)
             throw std::runtime_error("no button with the caption of " + w[1]);
         host_.ClickButton(button->id);
     } else if (command == "click-id") {
-        Need(w, 2, "click-id BUTTON");
-        if (!host_.ClickButton(Int(w[1])))
+        ScriptNeed(w, 2, "click-id BUTTON");
+        if (!host_.ClickButton(ScriptInt(w[1])))
             throw std::runtime_error("no button " + w[1]);
     } else if (command == "select") {
         std::vector<std::uint64_t> ids;
         for (std::size_t i = 1; i < w.size(); ++i)
-            ids.push_back(Id(w[i]));
+            ids.push_back(ScriptId(w[i]));
         host_.SetSelection(ids);
     } else if (command == "current") {
-        Need(w, 2, "current ID");
-        host_.SetCurrent(Id(w[1]));
+        ScriptNeed(w, 2, "current ID");
+        host_.SetCurrent(ScriptId(w[1]));
     } else if (command == "active") {
         std::vector<std::uint64_t> ids;
         for (std::size_t i = 1; i < w.size(); ++i)
-            ids.push_back(Id(w[i]));
+            ids.push_back(ScriptId(w[i]));
         host_.SetActive(ids);
     } else if (command == "visible" || command == "hidden") {
         for (std::size_t i = 1; i < w.size(); ++i)
-            host_.SetVisible(Id(w[i]), command == "visible");
+            host_.SetVisible(ScriptId(w[i]), command == "visible");
     } else if (command == "measure") {
-        Need(w, 4, "measure TYPE VALUE OBJECT [SECOND]");
-        host_.AddMeasure(static_cast<std::uint8_t>(Int(w[1])), Number(w[2]), Id(w[3]), w.size() > 4 ? Id(w[4]) : 0);
+        ScriptNeed(w, 4, "measure TYPE VALUE OBJECT [SECOND]");
+        host_.AddMeasure(static_cast<std::uint8_t>(ScriptInt(w[1])), Number(w[2]), ScriptId(w[3]), w.size() > 4 ? ScriptId(w[4]) : 0);
         host_.Fire(Api::on_measure_change);
     } else if (command == "clear-measures") {
         host_.ClearMeasures();
         host_.Fire(Api::on_measure_change);
     } else if (command == "tab") {
-        Need(w, 2, "tab SHEET");
-        host_.ActivateTabSheet(Int(w[1]));
+        ScriptNeed(w, 2, "tab SHEET");
+        host_.ActivateTabSheet(ScriptInt(w[1]));
     } else if (command == "theme") {
-        Need(w, 2, "theme NUMBER");
-        host_.gui.theme = static_cast<std::uint8_t>(Int(w[1]));
+        ScriptNeed(w, 2, "theme NUMBER");
+        host_.gui.theme = static_cast<std::uint8_t>(ScriptInt(w[1]));
     } else if (command == "touch") {
-        Need(w, 2, "touch on|off");
+        ScriptNeed(w, 2, "touch on|off");
         host_.gui.touchMode = w[1] == "on";
     } else if (command == "language") {
-        Need(w, 2, "language CODE");
+        ScriptNeed(w, 2, "language CODE");
         host_.gui.language = win::FromUtf8(w[1]);
     } else if (command == "event") {
-        Need(w, 2, "event NAME [ARGUMENTS]");
+        ScriptNeed(w, 2, "event NAME [ARGUMENTS]");
         const std::string& name = w[1];
         if (auto found = NotifyEvents().find(name); found != NotifyEvents().end()) {
             host_.Fire(found->second);
@@ -230,32 +232,32 @@ void Script::RunLine(const std::string& line)
                 out_ << " " << id;
             out_ << "\n";
         } else if (name == "on_draw_object_click") {
-            Need(w, 3, "event on_draw_object_click ID");
-            host_.FireDrawObjectClick(Int(w[2]));
+            ScriptNeed(w, 3, "event on_draw_object_click ID");
+            host_.FireDrawObjectClick(ScriptInt(w[2]));
         } else if (name == "on_gallery_item_context_menu") {
-            Need(w, 3, "event on_gallery_item_context_menu ID");
-            host_.FireGalleryItemContextMenu(Int(w[2]));
+            ScriptNeed(w, 3, "event on_gallery_item_context_menu ID");
+            host_.FireGalleryItemContextMenu(ScriptInt(w[2]));
         } else if (name == "on_tab_sheet_change") {
-            Need(w, 3, "event on_tab_sheet_change SHEET");
-            host_.FireTabSheetChange(Int(w[2]));
+            ScriptNeed(w, 3, "event on_tab_sheet_change SHEET");
+            host_.FireTabSheetChange(ScriptInt(w[2]));
         } else if (name == "on_tab_sheet_placement") {
-            Need(w, 5, "event on_tab_sheet_placement SHEET WIDTH HEIGHT");
-            host_.FireTabSheetPlacement({Int(w[2]), host_.mainWindow, Int(w[3]), Int(w[4])});
+            ScriptNeed(w, 5, "event on_tab_sheet_placement SHEET WIDTH HEIGHT");
+            host_.FireTabSheetPlacement({ScriptInt(w[2]), host_.mainWindow, ScriptInt(w[3]), ScriptInt(w[4])});
         } else if (name == "on_plugin_message") {
-            Need(w, 4, "event on_plugin_message FIRST SECOND");
-            host_.FirePluginMessage(Int(w[2]), Int(w[3]));
+            ScriptNeed(w, 4, "event on_plugin_message FIRST SECOND");
+            host_.FirePluginMessage(ScriptInt(w[2]), ScriptInt(w[3]));
         } else if (name == "on_gui_colors_change") {
             host_.FireGuiColorsChange();
         } else {
             throw std::runtime_error("unknown event " + name);
         }
     } else if (command == "answer") {
-        Need(w, 3, "answer message|open|progress ...");
+        ScriptNeed(w, 3, "answer message|open|progress ...");
         if (w[1] == "message") {
             static const std::map<std::string, std::int32_t> names = {
                 {"ok", MessageBoxOk}, {"cancel", 2}, {"yes", MessageBoxYes}, {"no", MessageBoxNo}};
             auto found = names.find(w[2]);
-            host_.QueueMessageBoxAnswer(found != names.end() ? found->second : Int(w[2]));
+            host_.QueueMessageBoxAnswer(found != names.end() ? found->second : ScriptInt(w[2]));
         } else if (w[1] == "open") {
             if (w[2] == "cancel") {
                 host_.QueueOpenFileCancel();
@@ -266,12 +268,12 @@ void Script::RunLine(const std::string& line)
                 host_.QueueOpenFile(std::move(files));
             }
         } else if (w[1] == "progress") {
-            host_.QueueProgressAnswers(static_cast<std::size_t>(std::max(0, Int(w[2]))), w.size() > 3 && w[3] == "cancel");
+            host_.QueueProgressAnswers(static_cast<std::size_t>(std::max(0, ScriptInt(w[2]))), w.size() > 3 && w[3] == "cancel");
         } else {
             throw std::runtime_error("unknown dialog " + w[1]);
         }
     } else if (command == "print") {
-        Need(w, 2, "print ribbon|log|plugins|selection|messages|properties ID");
+        ScriptNeed(w, 2, "print ribbon|log|plugins|selection|messages|properties ID");
         const std::string& what = w[1];
         if (what == "ribbon") {
             out_ << host_.RibbonText();
@@ -289,8 +291,8 @@ void Script::RunLine(const std::string& line)
             for (const ShownMessage& m : host_.dialogs.messages)
                 out_ << "message [" << Utf8(m.caption) << "] " << Utf8(m.text) << " (style " << m.style << ") -> " << m.answer << "\n";
         } else if (what == "properties") {
-            Need(w, 3, "print properties ID");
-            const Object* object = host_.HasModel() ? host_.GetModel().Find(Id(w[2])) : nullptr;
+            ScriptNeed(w, 3, "print properties ID");
+            const Object* object = host_.HasModel() ? host_.GetModel().Find(ScriptId(w[2])) : nullptr;
             if (!object)
                 throw std::runtime_error("no object " + w[2]);
             for (const PropertySet& set : object->propertySets) {
@@ -317,7 +319,7 @@ void Script::RunLine(const std::string& line)
         for (std::size_t i = 1; i < w.size(); ++i)
             out_ << (i > 1 ? " " : "") << w[i];
         out_ << "\n";
-    } else {
+    } else if (!RunMore(w)) {
         throw std::runtime_error("unknown command " + command);
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/vcl/grids.h"
 
+#include "platform/win/cell_probe.h"
 #include "platform/win/window.h"
 
 #include <QScrollBar>
@@ -16,6 +17,29 @@ constexpr TColor kLineColor = clSilver;
 constexpr TColor kMoveLineColor = clSilver;
 // The timer that scrolls a drag held outside the cells.
 constexpr UINT_PTR kDragTimer = 1;
+
+// Answers where a cell lies to a driver of the windows.
+class CellProbeAnswer : public QObject {
+public:
+    CellProbeAnswer(TCustomGrid* grid, QObject* parent) : QObject(parent), grid_(grid) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != CellProbe::Kind)
+            return false;
+        auto* probe = static_cast<CellProbe*>(e);
+        probe->answered = true;
+        if (probe->col >= 0 && probe->row >= 0 && probe->col < grid_->ColCount() && probe->row < grid_->RowCount()) {
+            TRect r = grid_->CellRect(probe->col, probe->row);
+            RECT client = grid_->client_area();
+            if (r.Width() > 0 && r.Height() > 0)
+                probe->rect = QRect(r.Left + client.left, r.Top + client.top, r.Width(), r.Height());
+        }
+        return true;
+    }
+
+private:
+    TCustomGrid* grid_;
+};
 
 bool InRect(const TGridRect& r, int col, int row)
 {
@@ -252,6 +276,7 @@ bool TCustomGrid::BarShown(int bar) const { return FBars[bar] && !FBars[bar]->is
 void TCustomGrid::CreateHandle()
 {
     TCustomControl::CreateHandle();
+    Handle()->installEventFilter(new CellProbeAnswer(this, Handle()));
     for (int bar : {SB_HORZ, SB_VERT}) {
         auto* sb = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, Handle());
         sb->hide();

@@ -118,6 +118,8 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params)
     style_ = params.Style;
     ex_style_ = params.ExStyle;
     widget_ = new ControlWidget(this, params.WndParent, flags);
+    // Lets a driver of the windows find the control by its name.
+    widget_->setObjectName(QString::fromStdWString(Name()));
     controls_by_window().insert(widget_, this);
     win::set_window_procedure(widget_, this);
     if (!child)

@@ -376,6 +376,15 @@ TEST(LanguageFile, RandomBytesNeverBreakTheReader)
     }
 }
 
+TEST(LanguageFile, AFolderIsNoLanguageFile)
+{
+    lumora_test::TempFolder folder;
+    teskar::Language language;
+    EXPECT_FALSE(language.Load(folder.Path().string()));
+    EXPECT_FALSE(language.Load((folder.Path() / "missing.en").string()));
+    EXPECT_TRUE(language.Load(folder.Write("lang.en", "a=b\n").string()));
+}
+
 TEST_F(HostExports, ViewCommandsMoveTheCamera)
 {
     viewer::Camera camera;

@@ -69,6 +69,9 @@ TEST(ModelFile, BrokenFilesNameThePlaceOfTheFault)
         {R"({"objects": [{"id": 5, "color": "red"}]})", "color must be a colour"},
         {R"({"classifications": [{"name": "C", "references": [{"identification": "A"}, {"identification": "A"}]}], "objects": []})",
          "repeats the identification \"A\""},
+        {R"({"objects": [{"id": 5, "type": 1e300}]})", "objects[0].type must be a whole number"},
+        {R"({"objects": [{"id": 5, "type": -2147483649}]})", "objects[0].type must be a whole number"},
+        {R"({"objects": [{"id": 5, "type": 2.5}]})", "objects[0].type must be a whole number"},
     };
     for (const Case& c : cases) {
         try {
@@ -78,6 +81,44 @@ TEST(ModelFile, BrokenFilesNameThePlaceOfTheFault)
             EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << c.json << ": " << error.what();
             EXPECT_EQ(std::string(error.what()).rfind("bad.json: ", 0), 0u) << error.what();
         }
+    }
+}
+
+// Nesting builds on the reader's stack and on the JSON library's copies: a
+// file nested past the bound fails at its place instead of overflowing.
+TEST(ModelFile, DeepNestingFailsTheLoadAtItsPlace)
+{
+    std::string children = R"({"objects": [)";
+    for (int i = 0; i < 10000; ++i)
+        children += R"({"id": )" + std::to_string(i + 10) + R"(, "children": [)";
+    children += std::string(10000, ']') + "]}";  // shape only: the bound stops the read first
+    std::string references = R"({"classifications": [{"name": "C", "references": [)";
+    for (int i = 0; i < 100000; ++i)
+        references += R"({"identification": "r)" + std::to_string(i) + R"(", "references": [)";
+    references += "]}]}], \"objects\": []}";
+    for (const std::string& json : {children, references}) {
+        try {
+            Model::Parse(json, "deep.json");
+            ADD_FAILURE() << "no error";
+        } catch (const ModelError& error) {
+            EXPECT_NE(std::string(error.what()).find("deep.json: line 1, column "), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("nested deeper than 512 levels"), std::string::npos) << error.what();
+        }
+    }
+    // Brackets inside texts are no nesting.
+    std::string name(2000, '[');
+    Model model = Model::Parse(R"({"objects": [{"id": 5, "name": ")" + name + R"(\"x"}]})", "texts.json");
+    EXPECT_EQ(model.Objects().size(), 1u);
+}
+
+TEST(ModelFile, AFolderIsNoModelFile)
+{
+    lumora_test::TempFolder folder;
+    try {
+        Model::Load(folder.Path().string());
+        ADD_FAILURE() << "no error";
+    } catch (const ModelError& error) {
+        EXPECT_NE(std::string(error.what()).find(": is a folder, not a model file"), std::string::npos) << error.what();
     }
 }
 

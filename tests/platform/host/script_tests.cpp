@@ -53,11 +53,30 @@ TEST_F(ScriptTest, QueuesAnswersAndFiresEvents)
     EXPECT_EQ(host.dialogs.messageAnswers.front(), teskar::MessageBoxYes);
     ASSERT_TRUE(host.dialogs.openAnswers.front().has_value());
     EXPECT_EQ(host.dialogs.openAnswers.front()->front(), (folder.Path() / "a b.xlsx").wstring());
-    EXPECT_EQ(host.dialogs.progressAnswers, (std::deque<bool>{true, false}));
+    EXPECT_TRUE(host.NextProgressAnswer());
+    EXPECT_FALSE(host.NextProgressAnswer());
+    EXPECT_TRUE(host.NextProgressAnswer());
     EXPECT_EQ(host.measures.list.size(), 1u);
     EXPECT_EQ(host.gui.language, L"de");
     EXPECT_EQ(host.gui.theme, 2);
     EXPECT_TRUE(host.gui.touchMode);
+}
+
+// A count of answers costs no memory per answer, and a selection keeps the
+// first place of each id.
+TEST_F(ScriptTest, LargeCountsAndRepeatedIds)
+{
+    folder.Write("m.json", R"({"objects": [{"id": 7}, {"id": 8}, {"id": 9}]})");
+    Run("model m.json\nanswer progress 2147483647 cancel\nanswer progress 1\nselect 8 7 8 9 7\n");
+    EXPECT_EQ(host.dialogs.progressAnswers.size(), 2u);
+    EXPECT_EQ(host.dialogs.progressAnswers.front().goOn, 2147483647u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(host.NextProgressAnswer());
+    host.dialogs.progressAnswers.front().goOn = 0;
+    EXPECT_FALSE(host.NextProgressAnswer());
+    EXPECT_TRUE(host.NextProgressAnswer());
+    EXPECT_TRUE(host.dialogs.progressAnswers.empty());
+    EXPECT_EQ(host.display.selected, (std::vector<std::uint64_t>{8, 7, 9}));
 }
 
 TEST_F(ScriptTest, AFailingLineStopsTheScriptAndNamesTheLine)

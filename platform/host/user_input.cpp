@@ -1,0 +1,161 @@
+#include "platform/host/user_input.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <stdexcept>
+
+namespace teskar::input {
+
+namespace {
+
+QString Plain(QString caption)
+{
+    return caption.remove('&').section('\t', 0, 0).trimmed();
+}
+
+QWidget* FocusTarget()
+{
+    if (QWidget* focused = QApplication::focusWidget())
+        return focused;
+    // Without a window manager a window may not be active: take the
+    // control that has the focus within the working window.
+    QWidget* window = WorkingWindow(nullptr);
+    QWidget* focused = window ? window->focusWidget() : nullptr;
+    if (!focused)
+        throw std::runtime_error("no control has the keyboard focus");
+    return focused;
+}
+
+void SendKey(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent event(type, key, modifiers, text);
+    QApplication::sendEvent(target, &event);
+}
+
+void Press(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QPointer<QWidget> target = FocusTarget();
+    SendKey(target, QEvent::KeyPress, key, modifiers, text);
+    // The press may have moved the focus; the release goes where it is now.
+    QWidget* now = QApplication::focusWidget();
+    if (!now)
+        now = target;
+    if (now)
+        SendKey(now, QEvent::KeyRelease, key, modifiers, text);
+}
+
+} // namespace
+
+QWidget* WorkingWindow(QWidget* fallback)
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return fallback;
+}
+
+void Click(QWidget* widget, QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool twice)
+{
+    QWidget* target = widget->childAt(point);
+    if (!target)
+        target = widget;
+    QPoint local = target->mapFrom(widget, point);
+    QPointF global = target->mapToGlobal(QPointF(local));
+    QPointer<QWidget> guard = target;
+    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        if (!guard)
+            return;
+        QMouseEvent event(type, QPointF(local), global, button, held, modifiers);
+        QApplication::sendEvent(guard, &event);
+    };
+    send(QEvent::MouseButtonPress, button);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (twice) {
+        send(QEvent::MouseButtonDblClick, button);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+}
+
+void Keys(const QString& sequence)
+{
+    QKeySequence keys = QKeySequence::fromString(sequence, QKeySequence::PortableText);
+    if (keys.isEmpty())
+        throw std::runtime_error("not a key sequence: " + sequence.toStdString());
+    for (int i = 0; i < keys.count(); ++i) {
+        QKeyCombination combination = keys[i];
+        int key = combination.key();
+        Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+        QString text;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            text = "\r";
+        else if (key == Qt::Key_Tab)
+            text = "\t";
+        else if (key == Qt::Key_Space)
+            text = " ";
+        else if (key < 0x80 && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)))
+            text = (modifiers & Qt::ShiftModifier) ? QString(QChar(key)) : QString(QChar(key)).toLower();
+        Press(key, modifiers, text);
+    }
+}
+
+void Type(const QString& text)
+{
+    for (QChar c : text) {
+        int key = c.isLetter() && c.unicode() < 0x80 ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.toUpper().unicode();
+        Press(key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+    }
+}
+
+QWidget* FindControl(QWidget* window, const QString& nameOrCaption)
+{
+    if (!window)
+        return nullptr;
+    QString wanted = Plain(nameOrCaption);
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    all.prepend(window);
+    QWidget* byCaption = nullptr;
+    for (QWidget* w : all) {
+        if (!w->isVisible())
+            continue;
+        if (w->objectName() == nameOrCaption)
+            return w;
+        QString caption;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            caption = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            caption = label->text();
+        if (!byCaption && !caption.isEmpty() && Plain(caption) == wanted)
+            byCaption = w;
+    }
+    return byCaption;
+}
+
+QWidget* FindWindow(const QString& nameOrTitle)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->objectName() == nameOrTitle || w->windowTitle() == nameOrTitle))
+            return w;
+    return nullptr;
+}
+
+QString Describe(const QWidget* widget)
+{
+    if (!widget)
+        return "none";
+    QString text = widget->metaObject()->className();
+    if (!widget->objectName().isEmpty())
+        text += " " + widget->objectName();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
+        text += " \"" + Plain(button->text()) + "\"";
+    return text;
+}
+
+} // namespace teskar::input
