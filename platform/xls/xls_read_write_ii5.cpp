@@ -2,9 +2,12 @@
 
 #include "platform/vcl/sysutils.h"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 EXLSReadError::EXLSReadError(const std::string& message) : Exception(UTF8ToString(message))
 {
@@ -53,25 +56,21 @@ void TXLSWorksheet::SetCell(int col, int row, TXLSCell cell)
     if (cell.kind == TXLSCell::Blank) {
         if (cells_.erase({row, col}) == 0)
             return;
-        lastRow_ = -1;
-        lastCol_ = -1;
-        for (const auto& [key, value] : cells_) {
-            lastRow_ = std::max(lastRow_, key.first);
-            lastCol_ = std::max(lastCol_, key.second);
-        }
+        const auto column = columns_.find(col);
+        if (--column->second == 0)
+            columns_.erase(column);
         return;
     }
-    cells_[{row, col}] = std::move(cell);
-    lastRow_ = std::max(lastRow_, row);
-    lastCol_ = std::max(lastCol_, col);
+    const auto [at, added] = cells_.insert_or_assign({row, col}, std::move(cell));
+    if (added)
+        ++columns_[col];
 }
 
 void TXLSWorksheet::Clear()
 {
     cells_.clear();
+    columns_.clear();
     Name.clear();
-    lastRow_ = -1;
-    lastCol_ = -1;
 }
 
 TXLSWorksheet& TXLSWorksheets::operator[](int index)
@@ -92,18 +91,50 @@ TXLSWorksheet& TXLSWorksheets::Add()
     return *sheets_.back();
 }
 
+namespace {
+
+// The bytes of a regular file, opened without waiting (a pipe would block
+// the open) and read to the size it had when opened.
+std::string ReadRegularFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw EXLSReadError("The file \"" + path + "\" cannot be opened: " + std::strerror(errno) + ".");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info{};
+    if (::fstat(fd, &info) != 0)
+        throw EXLSReadError("The file \"" + path + "\" cannot be read: " + std::strerror(errno) + ".");
+    if (!S_ISREG(info.st_mode))
+        throw EXLSReadError("The file \"" + path + "\" is not a regular file; it is not an .xlsx workbook.");
+    if (info.st_size > TXLSReadWriteII5::MaxFileSize)
+        throw EXLSReadError("The file \"" + path + "\" is too large for a workbook (" + std::to_string(info.st_size) +
+                            " bytes).");
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EXLSReadError("The file \"" + path + "\" cannot be read: " + std::strerror(errno) + ".");
+        if (n == 0)
+            break;  // the file shrank while it was read
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+}  // namespace
+
 void TXLSReadWriteII5::Read()
 {
     Sheets.Clear();
-    const std::string path = UTF8Encode(Filename);
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw EXLSReadError("The file \"" + path + "\" cannot be opened.");
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad())
-        throw EXLSReadError("The file \"" + path + "\" cannot be read.");
+    const std::string content = ReadRegularFile(UTF8Encode(Filename));
     auto sheet = std::make_unique<TXLSWorksheet>();
-    xlsx::ReadFirstWorksheet(content.str(), *sheet);
+    xlsx::ReadFirstWorksheet(content, *sheet);
     Sheets.Add() = std::move(*sheet);
 }

@@ -27,8 +27,8 @@ public:
 
     // Zero-based index of the last row / column holding a value; -1 when the
     // sheet holds none.
-    int LastRow() const { return lastRow_; }
-    int LastCol() const { return lastCol_; }
+    int LastRow() const { return cells_.empty() ? -1 : cells_.rbegin()->first.first; }
+    int LastCol() const { return columns_.empty() ? -1 : columns_.rbegin()->first; }
 
     // The text of a cell: empty for an empty or missing cell, a number in
     // general notation with the user's decimal separator, "TRUE"/"FALSE",
@@ -41,14 +41,15 @@ public:
     // The cell itself, or null when it holds nothing.
     const TXLSCell* Cell(int col, int row) const;
 
-    // Stores a cell; a blank one removes it.
+    // Stores a cell; a blank one removes it. Either costs O(log n).
     void SetCell(int col, int row, TXLSCell cell);
     void Clear();
+    // The number of cells holding a value.
+    std::size_t CellCount() const { return cells_.size(); }
 
 private:
     std::map<std::pair<int, int>, TXLSCell> cells_;  // key (row, col)
-    int lastRow_ = -1;
-    int lastCol_ = -1;
+    std::map<int, int> columns_;                      // column -> cells in it
 };
 
 // The sheets of a workbook, by index.
@@ -76,10 +77,15 @@ public:
     // lists). Reading does not load the other sheets.
     TXLSWorksheets Sheets;
 
-    // Reads Filename. A missing or unreadable file, one that is no .xlsx
-    // workbook, a damaged archive or malformed XML throw EXLSReadError; the
-    // sheets are then left empty.
+    // Reads Filename. A missing or unreadable file, one that is not a
+    // regular file (a folder, a device, a pipe) or larger than MaxFileSize,
+    // one that is no .xlsx workbook, a damaged archive, malformed XML or a
+    // sheet too large to hold throw EXLSReadError; the sheets are then left
+    // empty.
     void Read();
+
+    // The largest workbook file read.
+    static constexpr long long MaxFileSize = 256LL * 1024 * 1024;
 };
 
 namespace xlsx {

@@ -70,11 +70,20 @@ std::string Package::Read(const std::string& partName) const
     const zip_int64_t index = zip_name_locate(archive_->zip, partName.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         throw EXLSReadError("The workbook has no part \"" + partName + "\".");
+    // The size the archive states is checked first, the bytes inflated while
+    // reading next: the statement may lie.
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive_->zip, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+        stat.size > kMaxPartSize)
+        throw EXLSReadError("The workbook part \"" + partName + "\" is too large.");
     zip_file_t* file = zip_fopen_index(archive_->zip, static_cast<zip_uint64_t>(index), 0);
     if (!file)
         throw EXLSReadError("The workbook part \"" + partName + "\" cannot be read: " +
                             zip_strerror(archive_->zip) + ".");
     std::string data;
+    if (stat.valid & ZIP_STAT_SIZE)
+        data.reserve(static_cast<size_t>(stat.size));
     char chunk[64 * 1024];
     for (;;) {
         const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);

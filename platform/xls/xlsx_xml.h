@@ -3,12 +3,18 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace xlsx {
 
-// Parses a part into doc; malformed XML throws EXLSReadError naming the part.
+// The most elements and attributes one part may hold: about a million
+// cells of a sheet, a tree of a few hundred megabytes.
+constexpr std::size_t kMaxMarkupItems = 6000000;
+
+// Parses a part into doc; malformed XML, or more than kMaxMarkupItems
+// elements and attributes, throws EXLSReadError naming the part.
 void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& partName);
 
 // The element or attribute name without its namespace prefix: generators

@@ -8,6 +8,9 @@
 #include <pugixml.hpp>
 #include <xlsxwriter.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -228,6 +231,74 @@ TEST(XlsReader, MissingFileAndFailedReadLeaveNoSheet)
     EXPECT_THROW(xls.Read(), EXLSReadError);
     EXPECT_EQ(xls.Sheets.Count(), 0);
     EXPECT_THROW(xls.Sheets[0], EXLSReadError);
+}
+
+// Only a regular file is read: a pipe would block the open forever and a
+// device would be read until memory runs out.
+TEST(XlsReader, ReadsRegularFilesOnly)
+{
+    const std::string fifo = testxlsx::TempPath("pipe.xlsx");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = testxlsx::TempPath("folder.xlsx");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), folder}) {
+        TXLSReadWriteII5 xls;
+        xls.Filename = pugi::as_wide(path.c_str());
+        try {
+            xls.Read();
+            ADD_FAILURE() << path << " was read";
+        } catch (const EXLSReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("is not a regular file"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(xls.Sheets.Count(), 0);
+    }
+    std::remove(fifo.c_str());
+    ::rmdir(folder.c_str());
+}
+
+// A small archive may inflate to a sheet of millions of empty cells; it is
+// refused before its tree is built, with the part named.
+TEST(XlsReader, RefusesSheetsTooLargeToHold)
+{
+    std::string row = "<row>";
+    for (int col = 0; col < 16384; ++col)
+        row += "<c/>";
+    row += "</row>";
+    std::string sheetData;
+    for (int r = 0; r < 400; ++r)
+        sheetData += row;
+    const std::string bytes = Zip(MinimalParts(sheetData));
+    try {
+        ReadBytes(bytes);
+        ADD_FAILURE() << "a sheet of 6.5 million cells was read";
+    } catch (const EXLSReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"xl/worksheets/sheet1.xml\" is too large to read"), std::string::npos)
+            << e.what();
+    }
+}
+
+// Blank cells erase stored ones; the last row and column follow what is left.
+TEST(XlsReader, BlankCellsEraseAndTheExtentFollows)
+{
+    TXLSCell value;
+    value.kind = TXLSCell::Number;
+    value.number = 1;
+    TXLSWorksheet sheet;
+    const struct {
+        int col, row;
+        bool blank;
+        const char* extent;  // "last col,row" after the step
+    } steps[] = {
+        {0, 0, false, "0,0"}, {5, 2, false, "5,2"}, {3, 9, false, "5,9"}, {3, 9, false, "5,9"},
+        {3, 9, true, "5,2"},  {7, 7, true, "5,2"},  {5, 2, true, "0,0"}, {0, 0, true, "-1,-1"},
+        {2, 4, false, "2,4"},
+    };
+    for (const auto& step : steps) {
+        sheet.SetCell(step.col, step.row, step.blank ? TXLSCell() : value);
+        EXPECT_EQ(std::to_string(sheet.LastCol()) + "," + std::to_string(sheet.LastRow()), step.extent)
+            << (step.blank ? "erase " : "set ") << CellName(step.col, step.row);
+    }
+    EXPECT_EQ(sheet.CellCount(), 1u);
 }
 
 // Mutated workbooks either read or raise the reader's exception; nothing
