@@ -22,7 +22,47 @@ const std::locale& MaskLocale()
 // so that no search with it fails.
 const wchar_t* const NeverMatches = L"(?!)";
 
+// The states one search may visit: enough for any mask a person types on
+// texts of any length, and a few milliseconds at most on a name.
+constexpr std::ptrdiff_t BaseStates = 100000;
+constexpr std::ptrdiff_t StatesPerCharacter = 16;
+
+// Whether the "*" at i of a mask is a wildcard: one that no backslash
+// escapes, or one after an escaped backslash.
+bool WildcardStar(const std::wstring& mask, std::size_t i)
+{
+    return mask[i] == L'*' && (i == 0 || mask[i - 1] != L'\\' || (i >= 2 && mask[i - 2] == L'\\'));
+}
+
+// The mask with each run of wildcard stars as one star: "a***b" and "a*b"
+// mean the same, and each extra star costs a search dearly.
+std::wstring FoldStars(const std::wstring& mask)
+{
+    std::wstring folded;
+    folded.reserve(mask.size());
+    bool afterWildcard = false;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        const bool wildcard = WildcardStar(mask, i);
+        if (wildcard && afterWildcard)
+            continue;
+        folded += mask[i];
+        afterWildcard = wildcard;
+    }
+    return folded;
+}
+
 }  // namespace
+
+namespace boost {
+namespace BOOST_REGEX_DETAIL_NS {
+template <>
+void perl_matcher<std::wstring::const_iterator, std::allocator<boost::sub_match<std::wstring::const_iterator>>,
+                  MaskRegexTraits>::estimate_max_state_count(std::random_access_iterator_tag*)
+{
+    max_state_count = BaseStates + StatesPerCharacter * (last - base);
+}
+}  // namespace BOOST_REGEX_DETAIL_NS
+}  // namespace boost
 
 MaskRegexTraits::MaskRegexTraits()
 {
@@ -70,7 +110,7 @@ std::wstring RegexReplace(const std::wstring& text, const std::wstring& pattern,
 
 std::wstring MaskExpression(const std::wstring& mask, bool wholeWord, int anchorMode)
 {
-    std::wstring text = mask;
+    std::wstring text = FoldStars(mask);
     // Characters that stand for themselves get a backslash.
     text = RegexReplace(text, LR"([[\^\$\.\|\+\(\)\]\-\{\}])", LR"(\\$0)");
     // A backslash that escapes nothing special is a literal backslash.
@@ -85,10 +125,14 @@ std::wstring MaskExpression(const std::wstring& mask, bool wholeWord, int anchor
 
     if (wholeWord)
         text = L"\\b" + text + L"\\b";
+    // A wildcard at the mask's end already is the run the anchor adds.
+    const std::wstring any = L".*?";
+    const std::wstring before = text.starts_with(any) ? L"" : any;
+    const std::wstring after = text.ends_with(any) ? L"" : any;
     switch (anchorMode) {
-    case 0: return L".*?" + text + L".*?";
-    case 1: return L"^" + text + L".*?";
-    case 2: return L".*?" + text + L"$";
+    case 0: return before + text + after;
+    case 1: return L"^" + text + after;
+    case 2: return before + text + L"$";
     default: return text;
     }
 }

@@ -17,12 +17,26 @@ public:
     bool isctype(wchar_t c, char_class_type mask) const;
 };
 
-// A compiled mask expression; search texts with boost::regex_search.
+// A compiled mask expression; search texts with MaskSearch.
 using MaskRegex = boost::basic_regex<wchar_t, MaskRegexTraits>;
 
-// The expression text of a plain mask: wildcards translated, other special
-// characters escaped, then word boundaries and the anchor mode applied
-// (0 anywhere, 1 at the start, 2 at the end, any other value unwrapped).
+// Boost.Regex gives a search up after a number of states that grows with
+// the square of the expression's size, so one search with a long mask could
+// take seconds. Searches with a mask expression have a bound of their own,
+// linear in the text (defined in mask_regex.cpp; declared here so that every
+// search with a mask expression uses it).
+namespace boost {
+namespace BOOST_REGEX_DETAIL_NS {
+template <>
+void perl_matcher<std::wstring::const_iterator, std::allocator<boost::sub_match<std::wstring::const_iterator>>,
+                  MaskRegexTraits>::estimate_max_state_count(std::random_access_iterator_tag*);
+}  // namespace BOOST_REGEX_DETAIL_NS
+}  // namespace boost
+
+// The expression text of a plain mask: runs of "*" folded into one,
+// wildcards translated, other special characters escaped, then word
+// boundaries and the anchor mode applied (0 anywhere, 1 at the start, 2 at
+// the end, any other value unwrapped).
 std::wstring MaskExpression(const std::wstring& mask, bool wholeWord, int anchorMode);
 
 // Compiles a mask (or, with isRegex, a regular expression taken unchanged)
@@ -31,9 +45,10 @@ std::wstring MaskExpression(const std::wstring& mask, bool wholeWord, int anchor
 std::unique_ptr<MaskRegex> MakeMaskRegex(const std::wstring& mask, bool caseSensitive, bool wholeWord,
                                          bool isRegex, int anchorMode);
 
-// Whether a search finds a match anywhere in the text. A search that gives
-// up on a mask too ambiguous for the text (Boost.Regex bounds its work and
-// throws) answers false instead of throwing.
+// Whether a search finds a match anywhere in the text. The work of one
+// search is bounded (a fixed part and a part per character of the text); a
+// search that reaches the bound, with a mask or a regular expression too
+// ambiguous for the text, answers false instead of throwing.
 bool MaskSearch(const std::wstring& text, const MaskRegex& expression);
 
 // Replaces every match of a (perl, case-sensitive) pattern in the text by the

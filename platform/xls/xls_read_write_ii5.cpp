@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 EXLSReadError::EXLSReadError(const std::string& message) : Exception(UTF8ToString(message))
 {
@@ -133,8 +134,15 @@ std::string ReadRegularFile(const std::string& path)
 void TXLSReadWriteII5::Read()
 {
     Sheets.Clear();
-    const std::string content = ReadRegularFile(UTF8Encode(Filename));
-    auto sheet = std::make_unique<TXLSWorksheet>();
-    xlsx::ReadFirstWorksheet(content, *sheet);
-    Sheets.Add() = std::move(*sheet);
+    const std::string path = UTF8Encode(Filename);
+    try {
+        const std::string content = ReadRegularFile(path);
+        auto sheet = std::make_unique<TXLSWorksheet>();
+        xlsx::ReadFirstWorksheet(content, *sheet);
+        Sheets.Add() = std::move(*sheet);
+    } catch (const std::bad_alloc&) {
+        // What the read held is freed by now: the report has memory again.
+        Sheets.Clear();
+        throw EXLSReadError("There is not enough memory to read the workbook \"" + path + "\".");
+    }
 }

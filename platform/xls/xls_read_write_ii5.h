@@ -80,8 +80,8 @@ public:
     // Reads Filename. A missing or unreadable file, one that is not a
     // regular file (a folder, a device, a pipe) or larger than MaxFileSize,
     // one that is no .xlsx workbook, a damaged archive, malformed XML or a
-    // sheet too large to hold throw EXLSReadError; the sheets are then left
-    // empty.
+    // sheet too large to hold throw EXLSReadError, and so does running out
+    // of memory while reading; the sheets are then left empty.
     void Read();
 
     // The largest workbook file read.

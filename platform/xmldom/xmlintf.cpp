@@ -1,10 +1,13 @@
 #include "platform/xmldom/xmlintf.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -49,15 +52,18 @@ std::string WellFormedness(const pugi::xml_document& document)
     if (roots > 1)
         return "more than one root element";
     std::vector<pugi::xml_node> pending{document.document_element()};
+    std::vector<std::string_view> names;
     while (!pending.empty()) {
         pugi::xml_node node = pending.back();
         pending.pop_back();
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute()) {
-                if (std::strcmp(a.name(), b.name()) == 0)
-                    return "duplicate attribute \"" + std::string(a.name()) + "\" on the element \"" + node.name() + "\"";
-            }
-        }
+        // Sorted names: n log n however many attributes an element carries.
+        names.clear();
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+            names.emplace_back(a.name());
+        std::sort(names.begin(), names.end());
+        const auto twice = std::adjacent_find(names.begin(), names.end());
+        if (twice != names.end())
+            return "duplicate attribute \"" + std::string(*twice) + "\" on the element \"" + node.name() + "\"";
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element)
                 pending.push_back(child);

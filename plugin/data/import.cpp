@@ -10,6 +10,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <new>
+
 namespace {
 
 // The text in upper or lower case by the rules of the user's language.
@@ -83,6 +85,9 @@ void Import::Run()
         Load(file);
     } catch (const EXLSReadError& e) {
         ShowError(plugin_.LocalizedText("import.invalid_format") + L"\n\n" + e.Message());
+    } catch (const std::bad_alloc&) {
+        // The fresh database is gone again; the previous one stays.
+        ShowError(plugin_.LocalizedText("import.invalid_format") + L"\n\n" + plugin_.LocalizedText("error.out_of_memory"));
     } catch (const Exception& e) {
         ShowError(e.Message());
     }

@@ -30,8 +30,9 @@ struct ColumnNamesPosition {
 
 // One import command: asks for a workbook and reads it into the database.
 // The database changes only when a workbook was read completely; a
-// cancelled dialog or question, an unreadable file or a bad line leave it as
-// it was, and failures are shown to the user, not thrown.
+// cancelled dialog or question, an unreadable file, a bad line or running
+// out of memory leave it as it was, and failures are shown to the user, not
+// thrown.
 class Import : public ColumnNamesPosition {
 public:
     Import(cpp::PluginBase& plugin, DataSheet& database);

@@ -96,6 +96,46 @@ TEST(MaskRegex, SearchThatGivesUpFindsNothing)
     EXPECT_FALSE(found);
 }
 
+// Runs of wildcard stars are one star; an escaped star stays a literal one,
+// and the anchors add no second run beside a wildcard at the mask's end.
+TEST(MaskRegex, RunsOfStarsFoldIntoOne)
+{
+    const struct {
+        const wchar_t* mask;
+        int mode;
+        const wchar_t* expression;
+    } rows[] = {
+        {L"a***b", 3, L"a.*?b"},
+        {L"**", 3, L".*?"},
+        {L"a\\**b", 3, L"a\\*.*?b"},
+        {L"a\\\\**b", 3, L"a\\\\.*?b"},
+        {L"*wall**", 0, L".*?wall.*?"},
+        {L"wall*", 1, L"^wall.*?"},
+        {L"**wall", 2, L".*?wall$"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(MakeMaskRegex(row.mask, false, false, false, row.mode)->str(), row.expression) << Narrow(row.mask);
+    EXPECT_TRUE(Finds(*MakeMaskRegex(L"a\\**b", false, false, false, 3), L"xa*yyb"));
+    EXPECT_FALSE(Finds(*MakeMaskRegex(L"a\\**b", false, false, false, 3), L"xayyb"));
+}
+
+// The bound of one search is linear in the text: masks and expressions that
+// would search for seconds give up as no match, and a plain mask still finds
+// its text at the end of a long one.
+TEST(MaskRegex, SearchesAreBoundedAndStillFind)
+{
+    std::wstring stars;
+    for (int i = 0; i < 1000; ++i)
+        stars += L"*a";
+    const std::wstring name(100, L'a');
+    EXPECT_FALSE(Finds(*MakeMaskRegex(stars, false, false, false, 3), name));
+    EXPECT_FALSE(Finds(*MakeMaskRegex(L"(a|aa)*c", false, false, true, 3), std::wstring(10000, L'a')));
+    const std::wstring longText = std::wstring(200000, L'x') + L" outer wall";
+    EXPECT_TRUE(Finds(*MakeMaskRegex(L"wall", false, true, false, 0), longText));
+    EXPECT_TRUE(Finds(*MakeMaskRegex(L"*w?ll", false, false, false, 2), longText));
+    EXPECT_TRUE(Finds(*MakeMaskRegex(L"o.*wall$", false, false, true, 3), longText));
+}
+
 TEST(MaskRegex, WholeWordInTheAnchorModes)
 {
     struct Row {

@@ -9,7 +9,34 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
+
+// Allocations from this size on fail while armed: an import that runs out
+// of memory without taking the machine's.
+std::atomic<std::size_t> g_failFrom{0};
+
+void* operator new(std::size_t size)
+{
+    const std::size_t limit = g_failFrom.load();
+    if (limit && size >= limit)
+        throw std::bad_alloc();
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -264,6 +291,27 @@ TEST_F(ImportTest, BadWorkbooksAreReportedAndKeepTheDatabase)
         EXPECT_NE(boxes[0].find(c.detail), std::string::npos) << boxes[0];
         EXPECT_EQ(boxes[0].substr(boxes[0].size() - 5), " | 16");
     }
+}
+
+// Running out of memory reads as the import's failure with the reader's
+// detail, never as a bare "std::bad_alloc", and keeps the database.
+TEST_F(ImportTest, OutOfMemoryIsTheImportsFailure)
+{
+    Grid grid{{}, Header()};
+    for (int r = 0; r < 20000; ++r)
+        grid.push_back({"IfcWall", "Wall " + std::to_string(r), "21." + std::to_string(r)});
+    const std::wstring file = Workbook("large", grid);
+    LoadPrevious();
+    g_failFrom = 1024 * 1024;
+    RunOn(file);
+    g_failFrom = 0;
+    ExpectPrevious();
+    const std::vector<std::string> boxes = Messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("lumora | " + Invalid() + "\n\n", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("not enough memory to read the workbook"), std::string::npos) << boxes[0];
+    RunOn(file);
+    EXPECT_EQ(plugin.database.rows.size(), 20000u) << "with memory, the same workbook imports";
 }
 
 TEST_F(ImportTest, LoadThrowsForTheCallerToReport)
