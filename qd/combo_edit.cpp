@@ -53,6 +53,7 @@ QD_combo_edit::QD_combo_edit(TComponent* owner) : QD_multi_edit(owner)
     list_->SetParent(window_);
     window_->content = list_;
     list_->SetBorderStyle(bsSingle);
+    list_->SetCtl3D(false);
     list_->SetStyle(lbOwnerDrawVariable);
     list_->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) { list_mouse_down(b, s, x, y); };
     list_->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {

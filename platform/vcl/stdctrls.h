@@ -360,6 +360,11 @@ public:
     // The item at a client point; -1 outside the items (or the nearest item when not exact).
     int ItemAtPos(const TPoint& pos, bool existing) const;
     void Clear();
+    // Three-dimensional border; without it a bsSingle list has the window
+    // system's one-pixel border.
+    bool Ctl3D() const { return ctl3d_; }
+    void SetCtl3D(bool value);
+    TRect frame_widths() const override;
 
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
@@ -391,6 +396,7 @@ private:
     TListBoxStyle style_ = lbStandard;
     int item_height_ = 16;
     bool syncing_ = false;
+    bool ctl3d_ = true;
 };
 
 class TListBox : public TCustomListBox {

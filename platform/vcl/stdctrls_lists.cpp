@@ -3,6 +3,8 @@
 
 #include "platform/vcl/native_bridge.h"
 #include "platform/vcl/owner_draw.h"
+#include "platform/win/gdi.h"
+#include "platform/win/syscolors.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
@@ -657,9 +659,37 @@ void TCustomListBox::MeasureItem(int Index, int& Height)
         OnMeasureItem(this, Index, Height);
 }
 
+void TCustomListBox::SetCtl3D(bool value)
+{
+    if (value == ctl3d_)
+        return;
+    ctl3d_ = value;
+    Perform(CM_BORDERCHANGED, 0, 0);
+}
+
+TRect TCustomListBox::frame_widths() const
+{
+    if (BorderStyle() != bsSingle || ctl3d_)
+        return TNativeControl::frame_widths();
+    // The plain window border: as thin as the system measures it.
+    int x = BorderWidth() + GetSystemMetrics(SM_CXBORDER);
+    int y = BorderWidth() + GetSystemMetrics(SM_CYBORDER);
+    return TRect(x, y, x, y);
+}
+
 void TCustomListBox::WndProc(TMessage& m)
 {
     switch (m.Msg) {
+    case WM_NCPAINT:
+        if (BorderStyle() == bsSingle && !ctl3d_) {
+            HDC dc = GetWindowDC(Handle());
+            RECT r{0, 0, Width(), Height()};
+            FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+            ReleaseDC(Handle(), dc);
+            m.Result = 0;
+            return;
+        }
+        break;
     case WM_GETDLGCODE: m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
     case LB_GETTEXTLEN:
     case LB_GETTEXT: {

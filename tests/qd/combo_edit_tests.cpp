@@ -120,6 +120,39 @@ TEST_F(ComboEdits, KeysWhileOpenMoveThroughTheList)
     EXPECT_TRUE(edit->Focused());
 }
 
+TEST_F(ComboEdits, AShortListShowsEveryItemWholeWithoutAScrollBar)
+{
+    combo->List()->Items()->Add(L"Drewno");
+    key(Qt::Key_F4);
+    ASSERT_TRUE(combo->DroppedDown());
+    process_events();
+    QD_drop_down_window* window = combo->DropDownWindow();
+    QD_list_box* list = combo->List();
+    int items = 0;
+    for (int i = 0; i < 4; ++i)
+        items += combo->measure_item(i);
+    EXPECT_EQ(window->Height(), items + 3);
+    EXPECT_GE(list->ClientHeight(), items) << "the list's own border leaves room for the four items";
+    EXPECT_EQ(list->ItemRect(3).Bottom, items);
+
+    const QImage image = grab(window);
+    save_png(window, "combo_drop_down.png");
+    // Each item is a vertical gradient: a row has one colour from the list's
+    // left to its right unless a scroll bar stands at the right.
+    TPoint origin = list->ClientToScreen(TPoint(0, 0));
+    TPoint window_origin = window->ClientToScreen(TPoint(0, 0));
+    int left = origin.x - window_origin.x, top = origin.y - window_origin.y;
+    int differing_rows = 0;
+    for (int y = top; y < top + items; ++y)
+        differing_rows += pixel(image, left + list->ClientWidth() - 2, y) != pixel(image, left + 1, y);
+    EXPECT_EQ(differing_rows, 0);
+    TRect last = list->ItemRect(3);
+    EXPECT_LE(top + last.Bottom, image.height()) << "the last item is not clipped";
+    EXPECT_EQ(pixel(image, left + list->ClientWidth() / 2, top + last.Bottom - 2),
+              pixel(image, left + 1, top + last.Bottom - 2))
+        << "the last item's lower part is shown";
+}
+
 TEST_F(ComboEdits, ClickingAnItemPicksItAndCloses)
 {
     key(Qt::Key_F4);

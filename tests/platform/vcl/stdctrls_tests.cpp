@@ -2,6 +2,7 @@
 // Esc, Enter and Tab; and which changes made by code fire events.
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/win/syscolors.h"
 #include "tests/platform/vcl/form_fixture.h"
 #include "tests/support/ui_support.h"
 
@@ -320,6 +321,23 @@ TEST_F(StdControls, ListBoxVirtualCountAndSelection)
     EXPECT_EQ(plain->Perform(LB_GETTEXTLEN, 5, 0), LB_ERR);
     plain->SetStyle(lbVirtual);
     EXPECT_EQ(plain->Perform(LB_GETTEXTLEN, 0, 0), LB_ERR) << "virtual without a data handler has no texts";
+}
+
+TEST_F(StdControls, AFlatListHasTheOnePixelWindowBorder)
+{
+    auto* raised = add<TListBox>(10, 10, 100, 60);
+    auto* flat = add<TListBox>(120, 10, 100, 60);
+    flat->SetCtl3D(false);
+    form->Show();
+    process_events();
+    EXPECT_EQ(raised->ClientWidth(), 96) << "the sunken edge takes two pixels a side";
+    EXPECT_EQ(flat->ClientWidth(), 98);
+    EXPECT_EQ(flat->ClientHeight(), 58);
+    const QImage image = grab(flat);
+    const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+    for (QPoint p : {QPoint(0, 0), QPoint(50, 0), QPoint(99, 30), QPoint(50, 59), QPoint(0, 30)})
+        EXPECT_EQ(pixel(image, p.x(), p.y()), frame) << p.x() << "," << p.y();
+    EXPECT_EQ(pixel(image, 1, 30), ColorToRGB(clWindow)) << "the items start inside the one pixel";
 }
 
 TEST_F(StdControls, LabelSizesToItsCaption)
