@@ -1,0 +1,94 @@
+#include "gui/form_parts.h"
+
+#include "platform/vcl/graphics.h"
+#include "qd/custom_button.h"
+#include "qd/panel.h"
+
+#include <algorithm>
+
+namespace gui {
+
+QD_Panel* MakePanel(TWinControl* parent, TAlign align, int size, int tag, TPanelBevel outer)
+{
+    auto* panel = new QD_Panel(parent);
+    panel->SetParent(parent);
+    panel->SetBevelOuter(outer);
+    panel->SetBevelInner(bvNone);
+    panel->SetShowCaption(false);
+    panel->SetTag(tag);
+    panel->SetAlign(align);
+    if (align == alTop || align == alBottom)
+        panel->SetHeight(size);
+    else if (align == alLeft || align == alRight)
+        panel->SetWidth(size);
+    return panel;
+}
+
+QD_Panel* MakeLine(TWinControl* parent, TAlign align)
+{
+    return MakePanel(parent, align, 2, 0, bvLowered);
+}
+
+TAction* MakeAction(TCustomActionList* list, const std::wstring& caption, int image, TShortCut shortcut,
+                    TNotifyEvent handler)
+{
+    auto* action = new TAction(list->Owner());
+    action->SetActionList(list);
+    action->SetCaption(caption);
+    action->SetHint(caption);
+    action->SetImageIndex(image);
+    action->SetShortCut(shortcut);
+    action->OnExecute = std::move(handler);
+    return action;
+}
+
+void BindActionButton(QD_custom_button* button, TCustomAction* action)
+{
+    auto apply = [button](TCustomAction* a) {
+        button->SetEnabled(a->Enabled());
+        button->SetDown(a->Checked());
+        button->SetHint(a->Hint());
+        button->setImageIndex(a->ImageIndex());
+    };
+    auto previous = action->on_changed;
+    action->on_changed = [apply, previous](TCustomAction* a) {
+        if (previous)
+            previous(a);
+        apply(a);
+    };
+    apply(action);
+    button->SetShowHint(true);
+    button->OnClick = [action](TObject*) { action->Execute(); };
+}
+
+QD_custom_button* MakeActionButton(TWinControl* parent, TCustomAction* action, TCustomImageList* images, TAlign align)
+{
+    auto* button = new QD_custom_button(parent);
+    button->SetParent(parent);
+    button->SetFlat(true);
+    button->setImageList(images);
+    // Aligned controls line up by position: each new one goes after the others.
+    int after = 0;
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        after = std::max(after, parent->Controls(i)->Left() + parent->Controls(i)->Width());
+    button->SetBounds(align == alRight ? 0 : after + 1, 0, 26, 26);
+    button->SetAlign(align);
+    if (action)
+        BindActionButton(button, action);
+    return button;
+}
+
+void FitControlToText(TControl* control)
+{
+    if (!control)
+        return;
+    TBitmap probe(4, 4);
+    TCanvas* canvas = probe.Canvas();
+    canvas->SetFont(*control->Font());
+    int width = canvas->TextWidth(control->Caption());
+    int height = canvas->TextHeight(control->Caption());
+    control->SetWidth(width + control->Height() + 30);
+    control->SetHeight(height + 2);
+}
+
+} // namespace gui
