@@ -218,6 +218,8 @@ bool readable_type(int type)
 bool write_replacing(const std::wstring& file_name, const QdBuff& buffer)
 {
     std::wstring temporary = file_name + L".tmp";
+    // A save that was killed leaves its temporary file; it goes first.
+    std::remove(FileNameToNative(temporary).c_str());
     int file = qd_file_open(temporary.c_str(), QD_O_WRONLY | QD_O_CREAT | QD_O_TRUNC | QD_O_BINARY);
     if (file < 0)
         return false;
@@ -401,8 +403,18 @@ void QD_config::load(const std::wstring& file_name)
 {
     if (!file_name.empty())
         file_name_ = file_name;
+    file_unreadable_ = false;
     if (file_name_.empty() || !is_file(file_name_.c_str(), 0))
         return;
+    // A file that is there but cannot be opened is the user's, not damage:
+    // the defaults hold, and no save goes over it.
+    const int probe = qd_file_open(file_name_.c_str(), QD_O_RDONLY | QD_O_BINARY);
+    if (probe < 0) {
+        file_unreadable_ = true;
+        after_load();
+        return;
+    }
+    qd_file_close(probe);
     Xml_Tree tree(kConfigNames, kConfigNameCount);
     bool parsed = false;
     try {
@@ -461,10 +473,16 @@ void QD_config::save_to_buffer(QdBuff& buffer)
 
 void QD_config::save(const std::wstring& file_name)
 {
-    if (!file_name.empty())
+    if (!file_name.empty() && file_name != file_name_) {
         file_name_ = file_name;
+        file_unreadable_ = false;
+    }
     if (file_name_.empty())
         return;
+    if (file_unreadable_) {
+        last_save_succeeded_ = false;
+        return;
+    }
     try {
         std::wstring folder = ExtractFileDir(file_name_);
         if (!folder.empty())

@@ -17,20 +17,24 @@ public:
     explicit QD_config(const std::wstring& file_name);
 
     // A non-empty name replaces the kept one. A missing file leaves the
-    // properties alone; a file that cannot be read or parsed leaves them
-    // too, keeps a copy of the bad file beside it (name + ".bad") and still
-    // runs after_load.
+    // properties alone; a file that cannot be parsed leaves them too, keeps
+    // a copy of the bad file beside it (name + ".bad") and still runs
+    // after_load. A file that exists but cannot be opened (permissions)
+    // leaves them alone as well, and is never saved over: file_unreadable.
     void load(const std::wstring& file_name = std::wstring());
     // A non-empty name replaces the kept one; nothing happens without a
-    // name. Writes the properties into a temporary file beside the target,
-    // checks it and renames it over the target; last_save_succeeded tells
-    // how it went.
+    // name. Removes a temporary file a killed save left, writes the
+    // properties into a new one beside the target, checks it and renames it
+    // over the target; last_save_succeeded tells how it went. A file that
+    // could not be read is kept: the save writes nothing and fails.
     void save(const std::wstring& file_name = std::wstring());
     // The XML of the published properties, from the declaration on.
     void save_to_buffer(QdBuff& buffer);
 
     const std::wstring& file_name() const { return file_name_; }
     bool last_save_succeeded() const { return last_save_succeeded_; }
+    // Whether the last load found a file it could not open.
+    bool file_unreadable() const { return file_unreadable_; }
 
     void AfterConstruction() override;
     void BeforeDestruction() override;
@@ -46,6 +50,7 @@ protected:
 private:
     std::wstring file_name_;
     bool last_save_succeeded_ = true;
+    bool file_unreadable_ = false;
 };
 
 // The component token stream as XML at the indentation level, through the

@@ -1,8 +1,12 @@
 #include "plugin/data/settings.h"
 
 #include "platform/vcl/published.h"
+#include "plugin/core/host_api.h"
+#include "plugin/core/plugin_base.h"
 #include "plugin/core/string_pool.h"
 #include "report/exporter.h"
+
+#include <set>
 
 Settings::Settings(const std::wstring& file_name)
     : QD_config(file_name), windows_(std::make_unique<QD_windows_config>()), colors_(std::make_unique<TStringList>())
@@ -57,7 +61,8 @@ std::wstring SettingsFilePath()
     return folder.empty() ? file : folder + L"/" + file;
 }
 
-void LoadSettings(std::unique_ptr<Settings>& settings, exporter::Exporter& report, QD_windows_config*& window_placements)
+void LoadSettings(std::unique_ptr<Settings>& settings, exporter::Exporter& report, QD_windows_config*& window_placements,
+                  cpp::PluginBase* plugin)
 {
     const std::wstring path = SettingsFilePath();
     // The settings held so far are saved first, so the file read next holds
@@ -66,6 +71,12 @@ void LoadSettings(std::unique_ptr<Settings>& settings, exporter::Exporter& repor
     settings.reset();
     settings.reset(NewObject<Settings>(path));
     window_placements = settings->windowsGeometry();
+    // Once per file and run: a reload finds the same file unreadable again.
+    static std::set<std::wstring> told;
+    if (settings->file_unreadable() && plugin && told.insert(path).second) {
+        const std::wstring text = plugin->LocalizedText("settings.unreadable") + L"\n\n" + path;
+        message_box(plugin->PluginId(), plugin->Name().c_str(), text.c_str(), 48);
+    }
     const Settings& s = *settings;
     report.SummaryOnTop = s.previewSummaryOnTop;
     report.ExtraSpacing = s.previewExtraSpacing;

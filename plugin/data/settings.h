@@ -14,6 +14,9 @@
 namespace exporter {
 class Exporter;
 }
+namespace cpp {
+class PluginBase;
+}
 
 // Colour themes of the report.
 enum Theme : std::int32_t { Green = 0, Blue = 1, Red = 2, Orange = 3, Teal = 4 };
@@ -69,5 +72,9 @@ std::wstring SettingsFilePath();
 // (Re)loads the settings for the plugin object: the settings it held are
 // deleted first, so that they are saved before the file is read again; the
 // new settings are read from the file; the window layer gets their placement
-// store; ten report options are copied into the report definition.
-void LoadSettings(std::unique_ptr<Settings>& settings, exporter::Exporter& report, QD_windows_config*& window_placements);
+// store; ten report options are copied into the report definition. A
+// settings file that exists but cannot be read is kept as it is: the
+// defaults hold, nothing is saved over it, and the plugin, when given, tells
+// the user once ("settings.unreadable" and the file's path).
+void LoadSettings(std::unique_ptr<Settings>& settings, exporter::Exporter& report, QD_windows_config*& window_placements,
+                  cpp::PluginBase* plugin = nullptr);

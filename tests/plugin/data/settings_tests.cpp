@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -185,6 +189,99 @@ TEST_F(SettingsFile, ReloadSavesTheHeldSettingsFirstAndCopiesTheReportOptions)
                                 std::to_string(report.Theme) + std::to_string(report.AddView) + std::to_string(report.View) +
                                 std::to_string(report.ViewsOnSeparateSheet);
     EXPECT_EQ(options, "0100014121");
+}
+
+// A settings file the user cannot read is the user's: the plugin runs on the
+// defaults, says so once, and saves nothing over it. Run in a child that is
+// not root, since root reads every file.
+class UnreadableSettings : public lumora_test::HostFixture {
+protected:
+    std::string InChild(const std::function<std::string()>& body)
+    {
+        int channel[2];
+        if (::pipe(channel) != 0)
+            return "no pipe";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(channel[0]);
+            std::string report;
+            if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                report = "cannot leave root";
+            else
+                report = body();
+            if (::write(channel[1], report.data(), report.size()) < 0)
+                ::_exit(2);
+            ::_exit(0);
+        }
+        ::close(channel[1]);
+        std::string report;
+        char chunk[512];
+        for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;)
+            report.append(chunk, static_cast<std::size_t>(n));
+        ::close(channel[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? report : "the child ended abnormally: " + report;
+    }
+
+    lumora_test::TempFolder folder;
+};
+
+TEST_F(UnreadableSettings, RunOnDefaultsTellOnceAndSaveNothingOverIt)
+{
+    const fs::path lumora = folder.Path() / "Quendal" / "lumora";
+    fs::create_directories(lumora);
+    for (fs::path p = lumora; p != folder.Path().parent_path(); p = p.parent_path())
+        fs::permissions(p, fs::perms::all);
+    const fs::path file = lumora / "settings.xml";
+    const std::string users =
+        "<?xml version=\"1.0\"?>\n<Object>\n <Property Name=\"previewTheme\" Type=\"7\">Teal</Property>\n</Object>\n";
+    {
+        std::ofstream(file) << users;
+    }
+    // A save that was killed left its temporary file.
+    {
+        std::ofstream(lumora / "settings.xml.tmp") << "<?xml";
+    }
+    fs::permissions(lumora / "settings.xml.tmp", fs::perms::all);
+    fs::permissions(file, fs::perms::none);
+    setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+
+    const std::string report = InChild([&]() -> std::string {
+        BindPluginSide();
+        const std::int32_t id = host.LoadPlugin(nullptr, teskar::PluginExports());
+        cpp::PluginBase plugin(nullptr, L"lumora");
+        plugin.on_plugin_load(id, 0, nullptr);
+        host.LoadTexts(id, UTF8ToString(lumora_test::SourceFile("plugin/lumora_data/lang.en")));
+        std::unique_ptr<Settings> settings;
+        exporter::Exporter report;
+        QD_windows_config* placements = nullptr;
+        LoadSettings(settings, report, placements, &plugin);
+        if (settings->previewTheme != Green || !settings->file_unreadable())
+            return "the defaults do not hold";
+        settings->previewTheme = Red;
+        LoadSettings(settings, report, placements, &plugin);  // saves the held settings first
+        settings.reset();
+        if (host.dialogs.messages.size() != 1)
+            return "told " + std::to_string(host.dialogs.messages.size()) + " times";
+        const std::string text = UTF8Encode(host.dialogs.messages[0].text);
+        if (text.find("cannot be read") == std::string::npos || text.find(file.string()) == std::string::npos)
+            return "told: " + text;
+        return "";
+    });
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(ReadText(file), users);
+
+    // Readable again: the next save writes, and the stale temporary file is gone.
+    {
+        auto settings = std::unique_ptr<Settings>(NewObject<Settings>(file.wstring()));
+        EXPECT_EQ(settings->previewTheme, Teal);
+        settings->previewTheme = Blue;
+    }
+    EXPECT_NE(ReadText(file).find("Blue"), std::string::npos);
+    EXPECT_FALSE(fs::exists(lumora / "settings.xml.tmp"));
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST(PlaceholderText, ReplacesTheFirstPlaceholderLiterally)
