@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "model/predicate.h"
 #include "plugin/core/host_api.h"
 #include "tests/support/host_fixture.h"
+#include "tests/support/source_tree.h"
 
 namespace lumora_test {
 
@@ -28,6 +30,18 @@ protected:
     {
         LoadSampleModel();
         Prepare();
+    }
+
+    // Loads a plugin entry that has the shipped English texts and makes it
+    // the object layer's plugin, for code that asks the host for texts.
+    // Host calls are then made with its id instead of PluginId.
+    std::int32_t UseShippedTexts()
+    {
+        const std::int32_t id = host.LoadPlugin(nullptr, teskar::PluginExports());
+        host.LoadTexts(id, std::filesystem::path(SourceFile("plugin/lumora_data/lang.en")).wstring());
+        info.SetPluginId(id);
+        host.log.Clear();
+        return id;
     }
 
     // The count of calls of one host function since the log was cleared.
