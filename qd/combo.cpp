@@ -89,6 +89,8 @@ void QD_combo::KeyDown(WORD& key, TShiftState shift)
 
 void QD_combo::KeyPress(wchar_t& key)
 {
+    if (!insert_mode_)
+        qd_overwrite_typing(this, overwrite_, key);
     TComboBox::KeyPress(key);
     grid_capability_.key_press(key);
 }

@@ -7,10 +7,11 @@
 #include "platform/vcl/stdctrls.h"
 #include "qd/edit_behaviour.h"
 #include "qd/grid_capability.h"
+#include "qd/insert_mode.h"
 
 #include <string>
 
-class QD_combo : public TComboBox {
+class QD_combo : public TComboBox, public QD_insert_mode_control {
 public:
     explicit QD_combo(TComponent* owner);
 
@@ -25,7 +26,7 @@ public:
     // Shows at the next entry or exit.
     void set_color(int index, TColor value);
     bool InsertMode() const { return insert_mode_; }
-    void set_insert_mode(bool insert) { insert_mode_ = insert; }
+    void set_insert_mode(bool insert) override { insert_mode_ = insert; }
     void select_next() { qd_select_next(this); }
     // A list at least this wide when the control is narrower.
     void SetDropdownMinWidth(int width);
@@ -44,6 +45,7 @@ protected:
 
 private:
     std::wstring saved_text_;
+    std::wstring overwrite_;
     bool auto_select_ = true;
     int combo_height_ = 15;
     WORD last_key_ = 0;

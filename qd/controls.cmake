@@ -1,7 +1,8 @@
-# Controls of the control library: dialog base, panels, buttons, splitter
-# and the message box.
+# Controls of the control library: dialog base, panels, buttons, splitter,
+# the message box and the insert/overwrite mode shared by the edits.
 add_library(qd_controls STATIC
   ${LUMORA_FRAGMENT_DIR}/size_form.cpp
+  ${LUMORA_FRAGMENT_DIR}/insert_mode.cpp
   ${LUMORA_FRAGMENT_DIR}/panel.cpp
   ${LUMORA_FRAGMENT_DIR}/caption_panel.cpp
   ${LUMORA_FRAGMENT_DIR}/custom_button.cpp

@@ -45,6 +45,24 @@ bool qd_overwrite_text(std::wstring& text, int caret, int selection, wchar_t typ
 // A control character: below 32 or 127.
 inline bool qd_is_control_char(wchar_t c) { return c < 32 || c == 127; }
 
+// Overwrite typing in an edit or combo through its text, caret and
+// selection, with buffer as the working copy. When the character went in it
+// is cleared; otherwise it is left to be typed normally.
+template <class Edit>
+void qd_overwrite_typing(Edit* edit, std::wstring& buffer, wchar_t& key)
+{
+    if (key == 0 || qd_is_control_char(key))
+        return;
+    buffer = edit->Text();
+    int caret = edit->SelStart();
+    if (!qd_overwrite_text(buffer, caret, edit->SelLength(), key))
+        return;
+    edit->SetText(buffer);
+    edit->SetSelStart(caret + 1);
+    edit->SetSelLength(0);
+    key = 0;
+}
+
 // Focuses the next control of the form in tab order (wrapping) that is a
 // tab stop, can take the focus, is visible and enabled; none: the focus stays.
 void qd_select_next(TWinControl* control);

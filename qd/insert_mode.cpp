@@ -2,9 +2,6 @@
 
 #include "platform/vcl/forms.h"
 #include "qd/size_form.h"
-#include "qd/combo.h"
-#include "qd/multi_edit.h"
-#include "qd/standard_edit.h"
 
 bool qd_insert_key_hook(bool insert_mode, WORD& key, TShiftState shift)
 {
@@ -29,11 +26,7 @@ void qd_set_insert_mode_all(TWinControl* control, bool insert_mode)
         TControl* child = control->Controls(i);
         if (auto* windowed = dynamic_cast<TWinControl*>(child))
             qd_set_insert_mode_all(windowed, insert_mode);
-        if (auto* edit = dynamic_cast<QD_standard_edit*>(child))
+        if (auto* edit = dynamic_cast<QD_insert_mode_control*>(child))
             edit->set_insert_mode(insert_mode);
-        else if (auto* memo = dynamic_cast<QD_multi_edit*>(child))
-            memo->set_insert_mode(insert_mode);
-        else if (auto* combo = dynamic_cast<QD_combo*>(child))
-            combo->set_insert_mode(insert_mode);
     }
 }

@@ -19,7 +19,7 @@
 using QD_exit_event = std::function<void(TObject* sender, bool& allow)>;
 
 template <class Base>
-class QD_library_edit : public Base {
+class QD_library_edit : public Base, public QD_insert_mode_control {
 public:
     explicit QD_library_edit(TComponent* owner) : Base(owner)
     {
@@ -39,7 +39,7 @@ public:
 
     QD_edit_button* Button() const { return button_; }
     bool InsertMode() const { return insert_mode_; }
-    void set_insert_mode(bool insert) { insert_mode_ = insert; }
+    void set_insert_mode(bool insert) override { insert_mode_ = insert; }
     // Esc was pressed since the control was entered.
     bool Aborted() const { return aborted_; }
     // Right-click shows the window system's own edit menu.
@@ -108,16 +108,8 @@ protected:
     // In overwrite mode the typed character replaces the one at the caret.
     void overwrite_typing(wchar_t& key)
     {
-        if (insert_mode_ || key == 0 || qd_is_control_char(key))
-            return;
-        overwrite_ = this->Text();
-        int caret = this->SelStart();
-        if (!qd_overwrite_text(overwrite_, caret, this->SelLength(), key))
-            return;
-        this->SetText(overwrite_);
-        this->SetSelStart(caret + 1);
-        this->SetSelLength(0);
-        key = 0;
+        if (!insert_mode_)
+            qd_overwrite_typing(this, overwrite_, key);
     }
     // An entry: colours, Aborted cleared, the text selected, the contents
     // saved on the first entry after an accepted exit.

@@ -1,5 +1,7 @@
 #include "qd/size_form.h"
 
+#include "qd/insert_mode.h"
+
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 
@@ -25,7 +27,11 @@ void TSizeForm::apply_design_to(TControl* control)
         qd_design_callback(control, true, design_value1, design_value2, design_value3, design_value4);
 }
 
-void TSizeForm::set_insert_mode(bool insert) { insert_mode_ = insert; }
+void TSizeForm::set_insert_mode(bool insert)
+{
+    insert_mode_ = insert;
+    qd_set_insert_mode_all(this, insert);
+}
 
 void TSizeForm::AfterConstruction()
 {

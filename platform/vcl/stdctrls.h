@@ -278,6 +278,11 @@ public:
     void SetAutoDropDown(bool value) { auto_drop_down_ = value; }
     TCanvas* Canvas() { return canvas_.get(); }
     void SelectAll();
+    // The caret and selection of the edit part (0 without one).
+    int SelStart() const;
+    void SetSelStart(int value);
+    int SelLength() const;
+    void SetSelLength(int value);
 
     // The user chose another item or edited the text.
     TNotifyEvent OnChange;

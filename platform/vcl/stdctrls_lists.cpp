@@ -328,6 +328,33 @@ void TCustomComboBox::SelectAll()
         c->lineEdit()->selectAll();
 }
 
+int TCustomComboBox::SelStart() const
+{
+    QComboBox* c = combo();
+    QLineEdit* e = c ? c->lineEdit() : nullptr;
+    if (!e)
+        return 0;
+    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+}
+
+void TCustomComboBox::SetSelStart(int value)
+{
+    if (QComboBox* c = combo(); c && c->lineEdit())
+        c->lineEdit()->setCursorPosition(value);
+}
+
+int TCustomComboBox::SelLength() const
+{
+    QComboBox* c = combo();
+    return c && c->lineEdit() ? c->lineEdit()->selectionLength() : 0;
+}
+
+void TCustomComboBox::SetSelLength(int value)
+{
+    if (QComboBox* c = combo(); c && c->lineEdit())
+        c->lineEdit()->setSelection(SelStart(), value);
+}
+
 void TCustomComboBox::Change()
 {
     if (OnChange)

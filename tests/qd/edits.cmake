@@ -2,6 +2,7 @@ lumora_test(NAME qd_edits_tests QT
   SOURCES
     ${LUMORA_FRAGMENT_DIR}/line_edit_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/edit_button_tests.cpp
+    ${LUMORA_FRAGMENT_DIR}/insert_mode_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/number_edit_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/multi_edit_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/list_box_tests.cpp
