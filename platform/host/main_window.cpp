@@ -235,12 +235,13 @@ viewer::TabSheetPlacement MainWindow::ShowTabSheet(std::int32_t tabSheet)
     QWidget* page = Page(tabSheet);
     if (!page)
         return {tabSheet, nullptr, 0, 0};
+    // The page gets its size from the layouts; its resize here is no
+    // placement of its own.
     switching_ = true;
     sidePanel_->setCurrentWidget(page);
-    switching_ = false;
     sidePanel_->show();
-    // The page gets its size from the layouts.
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    switching_ = false;
     placed_[tabSheet] = page->size();
     return {tabSheet, page, page->width(), page->height()};
 }
@@ -256,7 +257,7 @@ void MainWindow::SendPlacement(std::int32_t tabSheet)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize && !switching_) {
         for (const auto& [id, page] : pages_) {
             if (page != watched || sidePanel_->currentWidget() != page || host_.ribbon.activeTabSheet != id)
                 continue;

@@ -87,7 +87,10 @@ void Click(QWidget* widget, QPoint point, Qt::MouseButton button, Qt::KeyboardMo
 void Keys(const QString& sequence)
 {
     QKeySequence keys = QKeySequence::fromString(sequence, QKeySequence::PortableText);
-    if (keys.isEmpty())
+    bool known = !keys.isEmpty();
+    for (int i = 0; i < keys.count(); ++i)
+        known = known && keys[i].key() != Qt::Key_unknown && keys[i].key() != 0;
+    if (!known)
         throw std::runtime_error("not a key sequence: " + sequence.toStdString());
     for (int i = 0; i < keys.count(); ++i) {
         QKeyCombination combination = keys[i];

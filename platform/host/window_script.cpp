@@ -187,7 +187,7 @@ bool WindowScript::RunMore(const std::vector<std::string>& w)
         QWidget* window = w.size() > 2 ? Window(w, 2) : &window_;
         if (!window->grab().save(Q(Path(w[1])), "PNG"))
             throw std::runtime_error("cannot write the picture " + Path(w[1]));
-        out_ << "grabbed " << window->objectName().toStdString() << " " << window->width() << "x" << window->height() << "\n";
+        out_ << "grabbed \"" << window->windowTitle().toStdString() << "\" " << window->width() << "x" << window->height() << "\n";
     } else if (command == "resize") {
         ScriptNeed(w, 3, "resize WIDTH HEIGHT [WINDOW]");
         QWidget* window = w.size() > 3 ? Window(w, 3) : &window_;
@@ -274,8 +274,7 @@ void WindowScript::PrintLayout()
         out_ << "  tab sheet " << sheet.id << " page " << page->width() << "x" << page->height() << (front ? " (front)" : "")
              << "\n";
         for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (child->isVisible())
-                out_ << "    " << input::Describe(child).toStdString() << " " << Geometry(child, page) << "\n";
+            out_ << "    " << input::Describe(child).toStdString() << " " << Geometry(child, page) << (child->isVisible() ? "" : " (hidden)") << "\n";
     }
 }
 

@@ -1,0 +1,168 @@
+// A small plugin library for the tests of the host's window: a ribbon group
+// with a button that has pictures and opens a modal form, a context button,
+// and a tab sheet whose page holds a panel kept at the placement size. It
+// posts itself a message on every selection change. What it sees, it prints.
+#include <dlfcn.h>
+#include <iostream>
+#include <string>
+
+#include "platform/abi/teskar_api.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/grids.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace {
+
+// The host's functions, looked up in the program by name.
+template <class Function>
+Function* Host(const char* name)
+{
+    return reinterpret_cast<Function*>(dlsym(RTLD_DEFAULT, name));
+}
+#define HOST(name) Host<teskar::fn::name>(#name)
+
+constexpr UINT SelectionMessage = WM_USER + 7;
+
+std::int32_t g_id = 0;
+std::int32_t g_ask = 0, g_mark = 0, g_sheet = 0;
+
+void Say(const std::string& text)
+{
+    std::cout << "plugin: " << text << std::endl;
+}
+
+// The page's content; it also takes the plugin's posted messages.
+class SheetPanel : public TPanel {
+public:
+    using TPanel::TPanel;
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == SelectionMessage) {
+            Say("posted message ran, " + std::to_string(message.WParam) + " selected");
+            return;
+        }
+        TPanel::WndProc(message);
+    }
+};
+
+SheetPanel* g_panel = nullptr;
+
+void AskClicked()
+{
+    TForm form(nullptr);
+    form.SetCaption(L"Question");
+    form.SetBounds(100, 100, 320, 240);
+    auto* edit = new TEdit(&form);
+    edit->SetName(L"AnswerEdit");
+    edit->SetParent(&form);
+    edit->SetBounds(10, 10, 200, 24);
+    auto* grid = new TStringGrid(&form);
+    grid->SetName(L"AnswerGrid");
+    grid->SetParent(&form);
+    grid->SetBounds(10, 44, 290, 110);
+    grid->SetColCount(3);
+    grid->SetRowCount(4);
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col)
+            grid->SetCells(col, row, std::to_wstring(row) + L"," + std::to_wstring(col));
+    auto* ok = new TButton(&form);
+    ok->SetParent(&form);
+    ok->SetCaption(L"OK");
+    ok->SetModalResult(mrOk);
+    ok->SetBounds(140, 170, 75, 25);
+    auto* cancel = new TButton(&form);
+    cancel->SetParent(&form);
+    cancel->SetCaption(L"Cancel");
+    cancel->SetModalResult(mrCancel);
+    cancel->SetBounds(225, 170, 75, 25);
+    form.SetActiveControl(edit);
+    int result = form.ShowModal();
+    std::wstring text = edit->Text();
+    Say("form closed with " + std::to_string(result) + ", text \"" + std::string(text.begin(), text.end()) +
+        "\", grid row " + std::to_string(grid->Row()) + " column " + std::to_string(grid->Col()));
+}
+
+void MarkClicked()
+{
+    Say("context button clicked");
+}
+
+void SelectionChanged()
+{
+    std::int32_t count = HOST(get_selected)(g_id, nullptr, 0);
+    Say("selection changed");
+    if (g_panel)
+        PostMessageW(g_panel->Handle(), SelectionMessage, static_cast<WPARAM>(count), 0);
+}
+
+void ContextMenu()
+{
+    HOST(add_context_button)(g_id, g_mark);
+}
+
+void TabSheetChange(viewer::TabSheet* sheet)
+{
+    Say("tab sheet " + std::to_string(sheet->tabSheet) + " to the front");
+}
+
+void TabSheetPlacement(viewer::TabSheetPlacement* placement)
+{
+    if (placement->tabSheet != g_sheet)
+        return;
+    if (!g_panel) {
+        g_panel = new SheetPanel(nullptr);
+        g_panel->SetName(L"SheetPanel");
+        g_panel->SetColor(RGB(0x20, 0xA0, 0x60));
+        g_panel->SetParentWindow(placement->window);
+        g_panel->HandleNeeded();
+    }
+    g_panel->SetBounds(0, 0, placement->clientWidth, placement->clientHeight);
+    g_panel->SetVisible(true);
+    Say("placement " + std::to_string(placement->clientWidth) + "x" + std::to_string(placement->clientHeight) +
+        (placement->window ? " on a page" : " without a page"));
+}
+
+std::wstring DataFile(const char* name)
+{
+    std::string path = std::string(LUMORA_WINDOW_TEST_DATA) + "/" + name;
+    return std::wstring(path.begin(), path.end());
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void get_api_verion(const viewer::Version*, viewer::Version* plugin)
+{
+    *plugin = {5, 52};
+}
+
+extern "C" __attribute__((visibility("default"))) void get_plugin_info(viewer::PluginInfo* info)
+{
+    info->name = L"window test";
+    info->author = L"tests";
+}
+
+extern "C" __attribute__((visibility("default"))) void on_plugin_load(std::int32_t id, std::uint8_t, HWND main)
+{
+    g_id = id;
+    Say(main ? "loaded with a main window" : "loaded without a main window");
+    HOST(on_selection_change)(id, SelectionChanged);
+    HOST(on_context_menu)(id, ContextMenu);
+    HOST(on_tab_sheet_change)(id, TabSheetChange);
+    HOST(on_tab_sheet_placement)(id, TabSheetPlacement);
+    std::int32_t group = HOST(create_group)(id, 0, L"Test tools");
+    g_ask = HOST(create_button)(id, group, AskClicked);
+    HOST(set_button_text)(id, g_ask, L"Ask", L"Opens the question form");
+    HOST(set_button_image)(id, g_ask, DataFile("ask32.png").c_str());
+    HOST(set_button_small_image)(id, g_ask, DataFile("ask16.png").c_str());
+    g_mark = HOST(create_button)(id, group, MarkClicked);
+    HOST(set_button_text)(id, g_mark, L"Mark", L"Marks the selection");
+    HOST(set_button_small_image)(id, g_mark, DataFile("ask16.png").c_str());
+    g_sheet = HOST(create_tab_sheet)(id, L"Test sheet", 0);
+}
+
+extern "C" __attribute__((visibility("default"))) void on_plugin_unload()
+{
+    delete g_panel;
+    g_panel = nullptr;
+}
