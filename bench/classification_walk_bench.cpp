@@ -7,16 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "model/classification_iterator.h"
-#include "model/object_info.h"
-#include "model/predicate.h"
-#include "platform/host/host.h"
-#include "plugin/core/host_api.h"
-#include "report/exporter.h"
+#include "bench/generated_report.h"
 
 namespace {
 
-constexpr int PluginId = 1;
+using bench::PluginId;
 
 // `count` objects below one project; object i carries the reference
 // i % (count / 4), all of them directly below one system.
@@ -41,15 +36,7 @@ teskar::Host& LoadModel(int count)
     static teskar::Host host;
     static int loaded = 0;
     if (loaded != count) {
-        host.LoadModel(teskar::Model::Parse(ManyReferencesModel(count), "references.ifc"));
-        BindHostApi();
-        objects::Info& info = objects::g_info;
-        info.ClearModel();
-        info.SetPluginId(PluginId);
-        const int n = get_all_objects(PluginId, nullptr, 0);
-        info.ModelObjects.resize(static_cast<std::size_t>(n));
-        get_all_objects(PluginId, info.ModelObjects.data(), n);
-        predicate::ClassificationIterator.reset();
+        bench::LoadModelText(host, ManyReferencesModel(count), "references.ifc");
         loaded = count;
     }
     host.log.Clear();

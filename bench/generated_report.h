@@ -45,10 +45,11 @@ inline std::string GeneratedModel(int count)
     return json + "]}]}";
 }
 
-// Loads the model into the host and sets the object-query layer up on it.
-inline void LoadGeneratedModel(teskar::Host& host, int count)
+// Loads a model from JSON text into the host and sets the object-query
+// layer up on it.
+inline void LoadModelText(teskar::Host& host, const std::string& json, const std::string& path)
 {
-    host.LoadModel(teskar::Model::Parse(GeneratedModel(count), "generated.ifc"));
+    host.LoadModel(teskar::Model::Parse(json, path));
     BindHostApi();
     objects::Info& info = objects::g_info;
     info.ClearModel();
@@ -57,6 +58,12 @@ inline void LoadGeneratedModel(teskar::Host& host, int count)
     info.ModelObjects.resize(static_cast<std::size_t>(n));
     get_all_objects(PluginId, info.ModelObjects.data(), n);
     predicate::ClassificationIterator.reset();
+}
+
+// Loads the generated model of `count` walls.
+inline void LoadGeneratedModel(teskar::Host& host, int count)
+{
+    LoadModelText(host, GeneratedModel(count), "generated.ifc");
 }
 
 // Twenty columns grouped by storey and type, with summed quantities.
