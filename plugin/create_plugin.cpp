@@ -1,8 +1,8 @@
-// The plugin object of the library: for now the plain base, which loads,
-// answers the version and the information and registers its events.
+// The plugin object of the library.
+#include "plugin/plugin.h"
 #include "plugin/plugin_entry.h"
 
 cpp::PluginBase* CreatePlugin(HINSTANCE module)
 {
-    return new cpp::PluginBase(module, L"lumora");
+    return new Plugin(module);
 }

@@ -1,11 +1,20 @@
 # The plugin library lumora.so: the entry, exports and callbacks, the plugin
-# base, and every static library that a fragment adds with
+# object, and every static library that a fragment adds with
 # lumora_plugin_part() (linked in by the top-level CMakeLists).
 # An object library: nothing calls the exports at link time, yet every one
 # must be in the library (and in a test program that stands in for it).
 add_library(lumora_entry OBJECT ${LUMORA_FRAGMENT_DIR}/plugin_entry.cpp)
 target_link_libraries(lumora_entry PUBLIC plugin_base lumora_host_api win_module)
 lumora_plugin_part(lumora_entry)
+
+# The plugin object: ribbon, commands, model caches and the plugin's windows.
+add_library(plugin_object STATIC
+  ${LUMORA_FRAGMENT_DIR}/plugin.cpp
+  ${LUMORA_FRAGMENT_DIR}/plugin_caches.cpp
+  ${LUMORA_FRAGMENT_DIR}/plugin_commands.cpp)
+target_link_libraries(plugin_object PUBLIC lumora_entry gui_data_forms plugin_windows plugin_data plugin_settings
+  report_engine report_values_cache model_objects model_classification model_rules)
+lumora_plugin_part(plugin_object)
 
 add_library(lumora MODULE ${LUMORA_FRAGMENT_DIR}/create_plugin.cpp)
 set_target_properties(lumora PROPERTIES PREFIX "" OUTPUT_NAME lumora LINK_DEPENDS ${LUMORA_FRAGMENT_DIR}/lumora.map)

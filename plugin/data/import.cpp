@@ -137,6 +137,12 @@ void Import::Load(const std::wstring& file)
         row.budgetRef = line.Number(budgetRef);
         fresh.rows.push_back(std::move(row));
     }
+    // A workbook that yields no line at all (no BCCA title, or nothing below
+    // the titles) would leave the user without the database they had.
+    if (fresh.rows.empty()) {
+        ShowError(plugin_.LocalizedText("import.no_rows"));
+        return;
+    }
     fresh.fileName = file;
     database_ = std::move(fresh);
 }

@@ -29,10 +29,10 @@ struct ColumnNamesPosition {
 };
 
 // One import command: asks for a workbook and reads it into the database.
-// The database changes only when a workbook was read completely; a
-// cancelled dialog or question, an unreadable file, a bad line or running
-// out of memory leave it as it was, and failures are shown to the user, not
-// thrown.
+// The database changes only when a workbook was read completely and gave at
+// least one line; a cancelled dialog or question, an unreadable file, a bad
+// line, a workbook without lines or running out of memory leave it as it
+// was, and failures are shown to the user, not thrown.
 class Import : public ColumnNamesPosition {
 public:
     Import(cpp::PluginBase& plugin, DataSheet& database);
@@ -40,9 +40,10 @@ public:
     // The whole command: file dialog, then Load; reports failures.
     void Run();
     // Reads the workbook; on success its rows and path replace the
-    // database's. Throws the reader's EXLSReadError for a file it cannot
-    // read and an Exception with the text of "import.invalid_format" for a
-    // line without element kind.
+    // database's, and a workbook without lines is reported and changes
+    // nothing. Throws the reader's EXLSReadError for a file it cannot read
+    // and an Exception with the text of "import.invalid_format" for a line
+    // without element kind.
     void Load(const std::wstring& file);
     // Finds the columns in the header row; false when the element title is
     // missing (after offering a new import).

@@ -151,6 +151,14 @@ void UpdateDesign::ApplyChildren(TWinControl* container)
             bars->LookAndFeel()->SetSkinName(BarManagerSkinName(theme));
 }
 
+void UpdateDesign::ApplyPanel(QD_Panel* panel)
+{
+    if (!panel)
+        return;
+    ApplyPanel(panel, get_gui_theme(pluginId));
+    panel->Invalidate();
+}
+
 void UpdateDesign::ApplyPanel(QD_Panel* panel, std::uint8_t theme)
 {
     NativeInt tag = panel->Tag();

@@ -42,6 +42,10 @@ public:
     // The grid's colour set and three of its text elements take host
     // colours; then the grid redraws its frame.
     void ApplyGrid(QD_standard_grid* grid);
+    // The panel's colour by its Tag (-1: the parent's) and its two bevel
+    // colours from the host's colours, for the host's current theme; then
+    // it repaints. Dialogs call it to give a panel its normal colours back.
+    void ApplyPanel(QD_Panel* panel);
 
     // The painters of the library's buttons, with a design object as their
     // data; a design object that no longer exists paints nothing.

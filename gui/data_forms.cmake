@@ -1,0 +1,7 @@
+# The object data panel of the plugin's tab sheet and the manual attribution
+# dialog over the database.
+add_library(gui_data_forms STATIC
+  ${LUMORA_FRAGMENT_DIR}/form_properties.cpp
+  ${LUMORA_FRAGMENT_DIR}/form_manual_add.cpp)
+target_link_libraries(gui_data_forms PUBLIC plugin_windows plugin_data qd_tree_grid qd_controls vcl_controls)
+lumora_plugin_part(gui_data_forms)
