@@ -1,5 +1,6 @@
 #include "gui/form_manual_add.h"
 
+#include "gui/form_parts.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/sysutils.h"
 #include "plugin/core/host_api.h"
@@ -63,17 +64,6 @@ cpp::PluginBase* ServicesBase()
     return services ? &services->Base() : nullptr;
 }
 
-QD_Panel* MakePanel(TWinControl* parent, TAlign align, int tag)
-{
-    auto* panel = new QD_Panel(parent);
-    panel->SetParent(parent);
-    panel->SetAlign(align);
-    panel->SetBevelOuter(bvNone);
-    panel->SetBevelInner(bvNone);
-    panel->SetTag(tag);
-    return panel;
-}
-
 TButton* MakeButton(TWinControl* parent, const wchar_t* name, int left, TModalResult result)
 {
     auto* button = new TButton(parent);
@@ -95,22 +85,18 @@ TFormManualAdd::TFormManualAdd(DataSheet& database_) : vcl_qd::Dialog(ServicesBa
     Font()->SetName(L"Tahoma");
     Font()->SetSize(8);
 
-    panelBottom = MakePanel(this, alBottom, 2);
+    panelBottom = gui::MakePanel(this, alBottom, 37, 2);
     panelBottom->SetName(L"panelBottom");
-    panelBottom->SetHeight(37);
-    panelButtons = MakePanel(panelBottom, alRight, -1);
+    panelButtons = gui::MakePanel(panelBottom, alRight, 185, -1);
     panelButtons->SetName(L"panelButtons");
-    panelButtons->SetWidth(185);
     buttonOk = MakeButton(panelButtons, L"buttonOk", 14, mrOk);
     buttonOk->SetDefault(true);
     buttonCancel = MakeButton(panelButtons, L"buttonCancel", 96, mrCancel);
     buttonCancel->SetCancel(true);
     buttonOk->SetCaption(Plugin()->LocalizedText("text.OK"));
     buttonCancel->SetCaption(Plugin()->LocalizedText("text.Cancel"));
-    panelLine = MakePanel(this, alBottom, 0);
+    panelLine = gui::MakeLine(this, alBottom);
     panelLine->SetName(L"panelLine");
-    panelLine->SetBevelOuter(bvLowered);
-    panelLine->SetHeight(2);
 
     gridManualAdd = new QD_tree_grid(this);
     gridManualAdd->SetName(L"gridManualAdd");

@@ -65,9 +65,11 @@ void Plugin::get_plugin_info(viewer::PluginInfo* info)
 void Plugin::on_plugin_load(std::int32_t plugin, std::uint8_t flag, HWND parent)
 {
     vcl_qd::PluginBase::on_plugin_load(plugin, flag, parent);
+    // The object-query layer knows the plugin before the default columns
+    // are made: the object-link column takes its name from the host's texts.
+    objects::g_info.SetPluginId(plugin);
     report.SetDefaultColumns();
     TdxUnitsLoader::Initialize();
-    objects::g_info.SetPluginId(plugin);
 
     group = create_group(plugin, 0, HostText("ribbon_group"));
     CreateButtons();

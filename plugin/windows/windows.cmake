@@ -11,7 +11,6 @@ add_library(plugin_windows STATIC
   ${LUMORA_FRAGMENT_DIR}/update_design.cpp
   ${LUMORA_FRAGMENT_DIR}/vcl_plugin_base.cpp
   ${LUMORA_FRAGMENT_DIR}/qd_plugin_base.cpp
-  ${LUMORA_FRAGMENT_DIR}/plugin_services.cpp
-  ${LUMORA_FRAGMENT_DIR}/fit_control.cpp)
+  ${LUMORA_FRAGMENT_DIR}/plugin_services.cpp)
 target_link_libraries(plugin_windows PUBLIC plugin_base lumora_host_api dx_standin vcl_controls qd_form_placement qd_config qd_foundation qd_controls qd_standard_grid qd_column_grid qd_tree_grid)
 lumora_plugin_part(plugin_windows)

@@ -37,9 +37,9 @@ TEST_F(ScriptTest, LoadsThePluginLibraryAndTheModel)
 {
     std::string out = Run("plugin " LUMORA_PLUGIN_PATH "\nmodel " + lumora_test::SampleModelPath() +
                           "\nselect 1005 1006\nprint selection\nunload\n");
-    EXPECT_NE(out.find("plugin 1: interface version 5.52\n  name: lumora\n  author: Quendal\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("plugin 1: interface version 5.52\n  name: Lumora\n  author: Quendal Software s.r.o.\n"), std::string::npos) << out;
     EXPECT_NE(out.find("objects\nselection: 1005 1006\nunloaded 1 plugin\n"), std::string::npos) << out;
-    // The base plugin asked the pseudo ids when the model came.
+    // The plugin asked the pseudo ids when the model came.
     EXPECT_EQ(host.log.Count("get_all_objects_id"), 1u);
     EXPECT_TRUE(host.Plugins().empty());
 }

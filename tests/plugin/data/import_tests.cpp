@@ -201,13 +201,22 @@ TEST_F(ImportTest, MissingTitlesLeaveTheirFieldsEmpty)
     EXPECT_EQ(RunOn(Workbook("missing", grid)), "IfcWall||21.1||0||2|0|0|0\n");
 }
 
-TEST_F(ImportTest, EmptySheetBelowHeaderGivesNoRowsAndKeepsTheFile)
+// A workbook that yields no line keeps the database it would replace and
+// says so: nothing below the titles, or no BCCA title (every line skipped).
+TEST_F(ImportTest, WorkbookWithoutLinesKeepsTheDatabaseAndSaysSo)
 {
-    LoadPrevious();
-    const std::wstring file = Workbook("empty", {{}, Header()});
-    EXPECT_EQ(RunOn(file), "");
-    EXPECT_EQ(plugin.database.fileName, file);
-    EXPECT_TRUE(Messages().empty());
+    const std::vector<std::string> noBcca = {"Element IFC", "Class Lumora", "Uniclass"};
+    const std::wstring files[] = {
+        Workbook("empty", {{}, Header()}),
+        Workbook("no-bcca-title", {{}, noBcca, {"IfcWall", "c", "U1"}}),
+    };
+    for (const std::wstring& file : files) {
+        ClearLog();
+        LoadPrevious();
+        RunOn(file);
+        ExpectPrevious();
+        EXPECT_EQ(Messages(), std::vector<std::string>{"lumora | " + UTF8Encode(Text("import.no_rows")) + " | 16"});
+    }
 }
 
 TEST_F(ImportTest, CancelledDialogChangesNothing)

@@ -1,0 +1,114 @@
+#include "tests/plugin/plugin_fixture.h"
+
+#include "gui/form_properties.h"
+#include "plugin/core/host_api.h"
+#include "plugin/plugin_entry.h"
+#include "platform/vcl/sysutils.h"
+
+#include <cstdlib>
+
+namespace lumora_test {
+
+PluginFixture::PluginFixture()
+{
+    ui_test::ensure_application();
+    if (const char* old = std::getenv("XDG_DATA_HOME")) {
+        savedDataHome = old;
+        hadDataHome = true;
+    }
+    setenv("XDG_DATA_HOME", settingsFolder.Path().c_str(), 1);
+    BindPluginSide();
+}
+
+PluginFixture::~PluginFixture()
+{
+    host.UnloadPlugins();
+    if (hadDataHome)
+        setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
+void PluginFixture::Load(bool keepLog)
+{
+    pluginId = LoadInProcessPlugin();
+    if (!keepLog)
+        host.log.Clear();
+}
+
+Plugin& PluginFixture::plugin()
+{
+    return *static_cast<Plugin*>(g_plugin);
+}
+
+std::vector<std::string> PluginFixture::Calls(const std::vector<std::string>& names) const
+{
+    std::vector<std::string> texts;
+    for (const teskar::Call& call : host.log.Calls())
+        for (const std::string& name : names)
+            if (call.name == name)
+                texts.push_back(call.Text());
+    return texts;
+}
+
+std::vector<std::string> PluginFixture::Messages() const
+{
+    std::vector<std::string> lines;
+    for (const teskar::ShownMessage& m : host.dialogs.messages)
+        lines.push_back(UTF8Encode(m.caption) + " | " + UTF8Encode(m.text) + " | " + std::to_string(m.style));
+    return lines;
+}
+
+std::string PluginFixture::Text(const char* key)
+{
+    return UTF8Encode(plugin().LocalizedText(key));
+}
+
+void PluginFixture::SmallDatabase()
+{
+    DataSheet& database = plugin().Database();
+    database.rows.clear();
+    const wchar_t* elements[] = {L"IfcWall", L"IfcSlab", L"IfcDoor"};
+    for (int i = 0; i < 3; ++i) {
+        DataRow row;
+        row.elementIFC = elements[i];
+        row.classLumora = L"Class " + std::to_wstring(i + 1);
+        row.BCCA = L"2" + std::to_wstring(i + 1) + L".1";
+        row.uniclass = L"Ss_" + std::to_wstring(i + 1);
+        row.unitOfRef = i == 2 ? 0 : 2;
+        row.description = L"Row " + std::to_wstring(i + 1);
+        row.CO2ref = 0.5 * (i + 1);
+        row.H2Oref = 2.0;
+        row.energyRef = 10.0;
+        row.budgetRef = 100.0 * (i + 1);
+        database.rows.push_back(row);
+    }
+    database.fileName = L"/data/small.xlsx";
+}
+
+namespace {
+
+void dump_node(PropertiesTree* node, int depth, std::string& out)
+{
+    out += std::string(2 * depth, ' ') + UTF8Encode(node->name);
+    if (!node->value.empty())
+        out += " = " + UTF8Encode(node->value);
+    if (!node->unit.empty())
+        out += " [" + UTF8Encode(node->unit) + "]";
+    if (node->first_child && node->is_expanded())
+        out += " +";
+    out += "\n";
+    for (Smp_Node* child = node->first_child; child; child = child->next_sibling)
+        dump_node(static_cast<PropertiesTree*>(child), depth + 1, out);
+}
+
+} // namespace
+
+std::string PanelDump(Plugin& plugin)
+{
+    std::string out;
+    dump_node(&plugin.PropertiesPanel()->Root(), 0, out);
+    return out;
+}
+
+} // namespace lumora_test

@@ -1,0 +1,13 @@
+# The plugin object in a program that is both host and lumora.so: the
+# library's own CreatePlugin, with the shipped data folder beside it.
+lumora_test(NAME plugin_object_tests HOST QT
+  SOURCES
+    ${CMAKE_SOURCE_DIR}/plugin/create_plugin.cpp
+    ${LUMORA_FRAGMENT_DIR}/plugin_fixture.cpp
+    ${LUMORA_FRAGMENT_DIR}/plugin_load_tests.cpp
+  LIBS plugin_object lumora_test_host lumora_test_ui)
+add_dependencies(plugin_object_tests lumora_data)
+add_custom_command(TARGET plugin_object_tests POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_BINARY_DIR}/lumora_data
+          $<TARGET_FILE_DIR:plugin_object_tests>/plugin_object_tests_data
+  VERBATIM)
