@@ -88,6 +88,17 @@ void MarkClicked()
     Say("context button clicked");
 }
 
+// A long task with the host's progress bar; the user may cancel it.
+void CountClicked()
+{
+    HOST(show_progress_bar)(g_id, 1, 0, L"Counting");
+    int done = 0;
+    while (done < 1000 && HOST(update_progress_bar)(g_id, done, L"Counting objects", 1000, 0))
+        ++done;
+    HOST(show_progress_bar)(g_id, 0, 0, nullptr);
+    Say("counted to " + std::to_string(done));
+}
+
 void SelectionChanged()
 {
     std::int32_t count = HOST(get_selected)(g_id, nullptr, 0);
@@ -158,6 +169,8 @@ extern "C" __attribute__((visibility("default"))) void on_plugin_load(std::int32
     g_mark = HOST(create_button)(id, group, MarkClicked);
     HOST(set_button_text)(id, g_mark, L"Mark", L"Marks the selection");
     HOST(set_button_small_image)(id, g_mark, DataFile("ask16.png").c_str());
+    std::int32_t count = HOST(create_button)(id, group, CountClicked);
+    HOST(set_button_text)(id, count, L"Count", L"Counts with a progress bar");
     g_sheet = HOST(create_tab_sheet)(id, L"Test sheet", 0);
 }
 

@@ -214,6 +214,18 @@ TEST_F(HostWindow, ScriptsFailClearlyInsteadOfHanging)
     }
 }
 
+// The progress dialog's Cancel stops the task; without it the task runs
+// to its end.
+TEST_F(HostWindow, TheProgressDialogCancels)
+{
+    Outcome run = Teskar("plugin ${PLUGIN}\npress Count\nanswer modal wait 20\nanswer modal press Cancel\npress Count\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Before(run.output, "plugin: counted to 1000\n", "progress bar -> cancelled\n"));
+    std::vector<int> cancelled = Numbers(run.output, "cancelled\n[^\n]*\nplugin: counted to (\\d+)");
+    ASSERT_EQ(cancelled.size(), 1u) << run.output;
+    EXPECT_LT(cancelled[0], 1000);
+}
+
 TEST_F(HostWindow, AFolderIsNoScript)
 {
     Outcome run = TeskarOn(folder_.string());
