@@ -1,0 +1,16 @@
+// The preview's order of report rows: the children of every row sorted by
+// one cell, stably, with a row's summary and spacing rows kept last.
+#pragma once
+
+namespace xls {
+class Row;
+}
+
+namespace gui {
+
+// Sorts below root by cell k, or by the count cell for k = -1. One ordering is chosen for the whole column first (by kind
+// while its values share one kind, by text form when kinds mix), so the
+// comparison is a strict weak ordering. Equal rows keep their order.
+void SortReportRows(xls::Row* root, int cell, bool ascending);
+
+} // namespace gui

@@ -1,0 +1,14 @@
+lumora_test(NAME gui_report_units_tests
+  SOURCES ${LUMORA_FRAGMENT_DIR}/column_units_tests.cpp ${LUMORA_FRAGMENT_DIR}/report_row_sort_tests.cpp
+  LIBS gui_report)
+
+add_library(lumora_test_report_dialog STATIC
+  ${CMAKE_SOURCE_DIR}/tests/plugin/windows/window_fixture.cpp
+  ${LUMORA_FRAGMENT_DIR}/report_fixture.cpp)
+target_link_libraries(lumora_test_report_dialog PUBLIC gui_report plugin_data plugin_windows lumora_entry
+  lumora_test_host lumora_test_ui lumora_test_source_tree GTest::gtest)
+
+lumora_test(NAME gui_report_dialog_tests HOST QT
+  SOURCES
+    ${LUMORA_FRAGMENT_DIR}/report_dialog_tests.cpp
+  LIBS lumora_test_report_dialog)

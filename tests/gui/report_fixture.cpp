@@ -1,0 +1,192 @@
+#include "tests/gui/report_fixture.h"
+
+#include "model/classification_iterator.h"
+#include "gui/columns_page.h"
+#include "gui/preview_page.h"
+#include "model/object_info.h"
+#include "platform/vcl/sysutils.h"
+#include "platform/win/locale.h"
+#include "plugin/core/host_api.h"
+#include "qd/grids/tree_grid.h"
+#include "tests/support/source_tree.h"
+#include "tests/support/ui_support.h"
+
+namespace lumora_test {
+
+namespace {
+
+std::string narrow(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out += c == L'\n' ? '/' : c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+} // namespace
+
+TestServices::TestServices(cpp::PluginBase& base_, const std::wstring& settingsFile)
+    : base(base_), settings(std::make_unique<Settings>(settingsFile)), map(base_, database)
+{
+}
+
+bool TestServices::IsPropertyKnown(const std::wstring& set, const std::wstring& name)
+{
+    if (!propertiesGathered) {
+        objects::g_info.GatherProperties(objects::g_info.ModelObjects, properties);
+        propertiesGathered = true;
+    }
+    for (const auto& [key, property] : properties)
+        if (name == property.PropertyName && (set.empty() || !*property.SetName || set == property.SetName))
+            return true;
+    return false;
+}
+
+const objects::MaterialSet& TestServices::Materials()
+{
+    if (!materialsGathered) {
+        objects::g_info.GatherMaterials(objects::g_info.ModelObjects, materials);
+        materialsGathered = true;
+    }
+    return materials;
+}
+
+bool TestServices::IsMaterialKnown(const std::wstring& name) { return Materials().Names.count(name) != 0; }
+
+void TestServices::ModelLoaded()
+{
+    properties.clear();
+    propertiesGathered = false;
+    materials = objects::MaterialSet();
+    materialsGathered = false;
+    values.Clear();
+}
+
+ReportFixture::ReportFixture()
+{
+    SetUserLocale("en_US");
+    host.LoadTexts(pluginId, UTF8ToString(SourceFile("plugin/lumora_data/lang.en")));
+    vcl_qd::PluginBase& layerBase = LoadedBase();
+    host.LoadTexts(pluginId, UTF8ToString(SourceFile("plugin/lumora_data/lang.en")));
+    services = std::make_unique<TestServices>(layerBase, (folder.Path() / "settings.xml").wstring());
+    vcl_qd::SetServices(services.get());
+    gui::Choosers().ChooseProperties = nullptr;
+    gui::Choosers().ChoosePropertySet = nullptr;
+    gui::Choosers().EditGradient = nullptr;
+}
+
+ReportFixture::~ReportFixture()
+{
+    delete dialog;
+    ui_test::process_events();
+    vcl_qd::SetServices(nullptr);
+    gui::Choosers().ChooseProperties = nullptr;
+    objects::g_info.ClearModel();
+}
+
+void ReportFixture::UseModel(const std::string& json, const std::string& path)
+{
+    LoadModelJson(json, path);
+    ModelReady();
+}
+
+void ReportFixture::ModelReady()
+{
+    objects::Info& info = objects::g_info;
+    info.ClearModel();
+    info.SetPluginId(pluginId);
+    const int count = get_all_objects(pluginId, nullptr, 0);
+    info.ModelObjects.resize(static_cast<std::size_t>(count));
+    if (count > 0)
+        get_all_objects(pluginId, info.ModelObjects.data(), count);
+    predicate::ClassificationIterator.reset();
+    services->ModelLoaded();
+    services->report.SetDefaultColumns();
+    services->report.NeedsRebuild = true;
+    host.log.Clear();
+}
+
+void ReportFixture::UseSampleModel()
+{
+    LoadSampleModel();
+    ModelReady();
+}
+
+TformExport& ReportFixture::OpenDialog()
+{
+    dialog = NewObject<TformExport>();
+    dialog->Show();
+    ui_test::process_events();
+    ColumnsGrid().SetFocus();
+    ui_test::process_events();
+    return *dialog;
+}
+
+void ReportFixture::ShowPreview()
+{
+    Press(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    PreviewGrid().SetFocus();
+    ui_test::process_events();
+}
+
+QD_tree_grid& ReportFixture::ColumnsGrid() { return *dialog->Columns()->grid; }
+QD_tree_grid& ReportFixture::PreviewGrid() { return *dialog->Preview()->grid; }
+
+std::string ReportFixture::Dump(QD_tree_grid& grid, int first)
+{
+    std::string out;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        for (int c = first; c < grid.ColCount(); ++c) {
+            if (c > first)
+                out += " | ";
+            out += narrow(grid.GetCellText(c, r));
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+exporter::Column* ReportFixture::AddColumn(const std::wstring& name, const std::wstring& set)
+{
+    auto* column = services->report.Columns.Add(new exporter::Column);
+    column->Name = name;
+    column->Set = set;
+    services->report.NeedsRebuild = true;
+    return column;
+}
+
+void ReportFixture::ChooserAnswers(std::vector<exporter::Property> answer)
+{
+    gui::Choosers().ChooseProperties = [this, answer](std::vector<exporter::Property>& chosen,
+                                                      const exporter::Property& start, wchar_t typed) {
+        ++chooserCalls;
+        lastChooserStart = start;
+        lastChooserKey = typed;
+        chosen = answer;
+        return !answer.empty();
+    };
+}
+
+void ReportFixture::Press(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    ui_test::key(qtKey, modifiers);
+    ui_test::process_events();
+}
+
+void ReportFixture::ClickCell(QD_tree_grid& grid, int column, int row)
+{
+    const TRect r = grid.CellRect(column, row);
+    ui_test::click(&grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    ui_test::process_events();
+}
+
+exporter::Property PropertyOf(const std::wstring& set, const std::wstring& name, const std::wstring& unit)
+{
+    exporter::Property property;
+    property.Set = set;
+    property.Name = name;
+    property.Unit = unit;
+    return property;
+}
+
+} // namespace lumora_test

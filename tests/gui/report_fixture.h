@@ -1,0 +1,95 @@
+// The report dialog over the in-process host: the plugin object's services
+// (report definition, caches, settings, model knowledge) as a small test
+// class, the sample model or a JSON model, and helpers that read the two
+// grids as text and drive the dialog with keys and clicks.
+#pragma once
+
+#include "gui/column_choosers.h"
+#include "gui/report_dialog.h"
+#include "plugin/data/data_sheet.h"
+#include "plugin/data/lumora_map.h"
+#include "plugin/data/settings.h"
+#include "plugin/windows/plugin_services.h"
+#include "report/exporter.h"
+#include "report/values_cache.h"
+#include "tests/plugin/windows/window_fixture.h"
+#include "tests/support/ui_support.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QD_tree_grid;
+
+namespace lumora_test {
+
+class TestServices : public vcl_qd::PluginServices {
+public:
+    TestServices(cpp::PluginBase& base, const std::wstring& settingsFile);
+
+    cpp::PluginBase& Base() override { return base; }
+    exporter::Exporter& Report() override { return report; }
+    cache::Values& ValuesCache() override { return values; }
+    Settings& GetSettings() override { return *settings; }
+    DataSheet& Database() override { return database; }
+    LumoraMap& DataMap() override { return map; }
+    bool IsPropertyKnown(const std::wstring& set, const std::wstring& name) override;
+    const objects::MaterialSet& Materials() override;
+    bool IsMaterialKnown(const std::wstring& name) override;
+    const std::vector<viewer::Classification>& Classifications() override { return classifications; }
+    bool IsClassificationKnown(const std::wstring&, const std::wstring&) override { return false; }
+    // Forgets what was gathered of the old model.
+    void ModelLoaded();
+
+    cpp::PluginBase& base;
+    exporter::Exporter report;
+    cache::Values values;
+    std::unique_ptr<Settings> settings;
+    DataSheet database;
+    LumoraMap map;
+    std::vector<viewer::Classification> classifications;
+    objects::PropertyMap properties;
+    bool propertiesGathered = false;
+    objects::MaterialSet materials;
+    bool materialsGathered = false;
+};
+
+class ReportFixture : public WindowFixture {
+protected:
+    ReportFixture();
+    ~ReportFixture() override;
+
+    // A model and the object-query layer over it, the default columns.
+    void UseSampleModel();
+    void UseModel(const std::string& json, const std::string& path = "test.ifc");
+    // The object-query layer over the loaded model, the default columns.
+    void ModelReady();
+    // The dialog, shown and active, with the Columns grid focused.
+    TformExport& OpenDialog();
+    // Ctrl+Shift+Right from the Columns page, with the posted build run.
+    void ShowPreview();
+    QD_tree_grid& ColumnsGrid();
+    QD_tree_grid& PreviewGrid();
+    // One line per grid row: the cell texts joined by " | " (columns from
+    // first), with the empty trailing cells kept.
+    std::string Dump(QD_tree_grid& grid, int first = 1);
+    // A column of the report.
+    exporter::Column* AddColumn(const std::wstring& name, const std::wstring& set = L"");
+    // The chooser answers these properties (nothing: it is cancelled).
+    void ChooserAnswers(std::vector<exporter::Property> answer);
+    int ChooserCalls() const { return chooserCalls; }
+    // Presses a key on the focused control and lets posted messages run.
+    void Press(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Clicks the middle of a grid cell.
+    void ClickCell(QD_tree_grid& grid, int column, int row);
+
+    std::unique_ptr<TestServices> services;
+    TformExport* dialog = nullptr;
+    int chooserCalls = 0;
+    exporter::Property lastChooserStart;
+    wchar_t lastChooserKey = 0;
+};
+
+exporter::Property PropertyOf(const std::wstring& set, const std::wstring& name, const std::wstring& unit = L"");
+
+} // namespace lumora_test
