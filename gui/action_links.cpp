@@ -4,43 +4,38 @@
 #include "platform/vcl/stdctrls.h"
 #include "qd/custom_button.h"
 
+#include <functional>
+
 namespace gui {
 
-void ActionLinks::follow(TCustomAction* action, std::function<void()> step)
+namespace {
+
+// Adds a step to the action's change handlers (earlier ones still run).
+void follow(TCustomAction* action, std::function<void(TCustomAction*)> step)
 {
-    auto& steps = followers_[action];
-    if (steps.empty())
-        action->on_changed = [this](TCustomAction* changed) {
-            for (auto& each : followers_[changed])
-                each();
-        };
-    step();
-    steps.push_back(std::move(step));
+    auto previous = action->on_changed;
+    action->on_changed = [step, previous](TCustomAction* changed) {
+        if (previous)
+            previous(changed);
+        step(changed);
+    };
+    step(action);
 }
 
-void ActionLinks::Link(QD_custom_button* button, TCustomAction* action, bool toggle)
+} // namespace
+
+void ShowActionCaption(QD_custom_button* button, TCustomAction* action)
 {
-    button->OnClick = [action](TObject*) { action->Execute(); };
-    follow(action, [button, action, toggle] {
-        if (button->ShowCaption())
-            button->SetCaption(action->Caption());
-        button->SetHint(action->Hint());
-        button->SetShowHint(true);
-        button->SetEnabled(action->Enabled());
-        if (toggle)
-            button->SetDown(action->Checked());
-        if (button->ImageIndex() < 0)
-            button->setImageIndex(action->ImageIndex());
-    });
+    follow(action, [button](TCustomAction* a) { button->SetCaption(a->Caption()); });
 }
 
-void ActionLinks::Link(TButton* button, TCustomAction* action)
+void BindPushButton(TButton* button, TCustomAction* action)
 {
-    button->OnClick = [action](TObject*) { action->Execute(); };
-    follow(action, [button, action] {
-        button->SetCaption(action->Caption());
-        button->SetEnabled(action->Enabled());
+    follow(action, [button](TCustomAction* a) {
+        button->SetCaption(a->Caption());
+        button->SetEnabled(a->Enabled());
     });
+    button->OnClick = [action](TObject*) { action->Execute(); };
 }
 
 } // namespace gui

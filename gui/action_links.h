@@ -1,11 +1,6 @@
-// Buttons that show an action: its caption (when the button shows one),
-// hint, enabled state and, for a toggle, its checked state as the down
-// state; a click executes the action. Several buttons may show one action.
+// What the shared button binding leaves out: tool buttons that show their
+// action's caption, and push buttons that run an action.
 #pragma once
-
-#include <functional>
-#include <map>
-#include <vector>
 
 class TButton;
 class TCustomAction;
@@ -13,14 +8,9 @@ class QD_custom_button;
 
 namespace gui {
 
-class ActionLinks {
-public:
-    void Link(QD_custom_button* button, TCustomAction* action, bool toggle = false);
-    void Link(TButton* button, TCustomAction* action);
-
-private:
-    void follow(TCustomAction* action, std::function<void()> step);
-    std::map<TCustomAction*, std::vector<std::function<void()>>> followers_;
-};
+// The button shows the action's caption, now and whenever it changes.
+void ShowActionCaption(QD_custom_button* button, TCustomAction* action);
+// The push button shows the action's caption and enabled state and runs it.
+void BindPushButton(TButton* button, TCustomAction* action);
 
 } // namespace gui

@@ -1,8 +1,7 @@
 // The modal dialogs that the columns page opens to pick what a column
 // shows: the property chooser, in its two modes, and the gradient editor
-// with its bar.
-// Each answers true when the user confirmed it; a cancelled one changes
-// nothing.
+// with its bar. Each answers true when the user confirmed it; a cancelled
+// one changes nothing. Tests may stand in for a dialog.
 #pragma once
 
 #include "platform/vcl/geometry.h"
@@ -39,7 +38,7 @@ struct ColumnChoosers {
     std::function<void(TCanvas* canvas, const TRect& rect, const predicate::Gradient& gradient)> DrawGradientBar;
 };
 
-// The dialogs the columns page uses.
+// The dialogs the columns page uses: the plugin's own unless replaced.
 ColumnChoosers& Choosers();
 
 } // namespace gui

@@ -2,6 +2,8 @@
 
 #include "gui/column_choosers.h"
 #include "gui/column_units.h"
+#include "gui/action_links.h"
+#include "gui/form_parts.h"
 #include "gui/pictures.h"
 #include "model/object_info.h"
 #include "model/scope_objects.h"
@@ -215,11 +217,11 @@ void TformColumns::buildControls()
         button->SetLeft(x);
         x += button->Width() + 1;
     }
-    links.Link(buttonAdd, actionAdd);
-    links.Link(buttonRemove, actionRemove);
-    links.Link(buttonMoveUp, actionMoveUp);
-    links.Link(buttonMoveDown, actionMoveDown);
-    links.Link(buttonUpdateColors, actionUpdateColors);
+    BindActionButton(buttonAdd, actionAdd);
+    BindActionButton(buttonRemove, actionRemove);
+    BindActionButton(buttonMoveUp, actionMoveUp);
+    BindActionButton(buttonMoveDown, actionMoveDown);
+    BindActionButton(buttonUpdateColors, actionUpdateColors);
 
     grid = new QD_tree_grid(this);
     grid->SetName(L"grid");

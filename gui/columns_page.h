@@ -6,7 +6,6 @@
 // straight into the plugin's report definition and marks it changed.
 #pragma once
 
-#include "gui/action_links.h"
 #include "plugin/windows/frame.h"
 
 #include <cstdint>
@@ -121,7 +120,6 @@ private:
     exporter::Exporter* definition = nullptr;
     int groupingCount = 0;
     predicate::Selector* selector = nullptr;
-    ActionLinks links;
 };
 
 // A column made from a chooser's property; a column taking a property

@@ -1,6 +1,8 @@
 // The preview page: layout, construction, the build and the cells.
 #include "gui/preview_page.h"
 
+#include "gui/action_links.h"
+#include "gui/form_parts.h"
 #include "gui/pictures.h"
 #include "platform/dx/page_control.h"
 #include "platform/dx/spin_edit.h"
@@ -188,12 +190,16 @@ void TformPreview::buildTopBar()
     }
     labelExpandToLevel->SetBounds(x + 6, 0, 110, 29);
     spinExpandLevel->SetBounds(x + 120, 4, 41, 21);
-    links.Link(buttonRegenerate, actionRegenerate);
-    links.Link(buttonUpdateColors, actionUpdateColors);
-    links.Link(buttonAutoSelect, actionAutoSelect, true);
-    links.Link(buttonSave, actionSave);
-    links.Link(buttonOptions, actionOptions, true);
-    links.Link(buttonDefault, actionRestoreDefault);
+    for (auto [button, action] : {std::pair{buttonRegenerate, actionRegenerate},
+                                  std::pair{buttonUpdateColors, actionUpdateColors},
+                                  std::pair{buttonAutoSelect, actionAutoSelect}})
+        ShowActionCaption(button, action);
+    BindActionButton(buttonRegenerate, actionRegenerate);
+    BindActionButton(buttonUpdateColors, actionUpdateColors);
+    BindActionButton(buttonAutoSelect, actionAutoSelect);
+    BindActionButton(buttonSave, actionSave);
+    BindActionButton(buttonOptions, actionOptions);
+    BindActionButton(buttonDefault, actionRestoreDefault);
 }
 
 void TformPreview::buildOptionsPanel()
@@ -291,7 +297,7 @@ void TformPreview::buildOptionsPanel()
     buttonSaveToFile = new TcxButton(sheetReport);
     buttonSaveToFile->SetParent(sheetReport);
     buttonSaveToFile->SetBounds(12, y, 150, 25);
-    links.Link(buttonSaveToFile, actionSave);
+    BindPushButton(buttonSaveToFile, actionSave);
 
     bindOption(checkDistinct, &exporter::Exporter::Distinct, &Settings::previewDistinct, &TformPreview::afterRebuild);
     bindOption(checkColumnCount, &exporter::Exporter::AddColumnCount, &Settings::previewAddColumnCount,

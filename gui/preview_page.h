@@ -5,7 +5,6 @@
 // export, and the model colouring and selection that link rows to objects.
 #pragma once
 
-#include "gui/action_links.h"
 #include "plugin/windows/frame.h"
 #include "qd/grids/grid_cell_data.h"
 
@@ -198,7 +197,6 @@ private:
     };
     std::vector<OptionBox> optionBoxes;
     bool selectFollowsHost = true;
-    ActionLinks links;
 };
 
 } // namespace gui

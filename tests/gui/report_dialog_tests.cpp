@@ -28,11 +28,11 @@ TEST_F(ReportDialog, OpensOnTheColumnsPageWithTheDefaultColumns)
     EXPECT_EQ(dialog->sheetColumns->Caption(), L"Columns");
     EXPECT_EQ(dialog->sheetPreview->Caption(), L"Preview");
     EXPECT_EQ(Dump(ColumnsGrid(), 2),
-              "Property | Property set | Group | Sum | Distinct | Colours | Unit\n"
+              "Property | Property set | Group | Sum | Distinct | Colour | Unit\n"
               "IfcEntity |  Element Specific |  |  |  |  | \n"
               "Name |  Element Specific |  |  |  |  | \n"
               "Object link |  |  |  |  |  | \n"
-              "+ Add |  |  |  |  |  | \n");
+              "+ add |  |  |  |  |  | \n");
     // Every grid of the plugin now draws its check boxes with the dialog's pictures.
     EXPECT_EQ(QD_standard_grid::CheckboxImages.images, dialog->imagesPredicate);
     EXPECT_EQ(QD_standard_grid::CheckboxImages.checkedIndex, 9);
