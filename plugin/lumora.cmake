@@ -12,7 +12,7 @@ add_library(plugin_object STATIC
   ${LUMORA_FRAGMENT_DIR}/plugin.cpp
   ${LUMORA_FRAGMENT_DIR}/plugin_caches.cpp
   ${LUMORA_FRAGMENT_DIR}/plugin_commands.cpp)
-target_link_libraries(plugin_object PUBLIC lumora_entry gui_data_forms plugin_windows plugin_data plugin_settings
+target_link_libraries(plugin_object PUBLIC lumora_entry gui_data_forms gui_report plugin_windows plugin_data plugin_settings
   report_engine report_values_cache model_objects model_classification model_rules)
 lumora_plugin_part(plugin_object)
 

@@ -2,6 +2,7 @@
 
 #include "gui/form_manual_add.h"
 #include "gui/form_properties.h"
+#include "gui/report_dialog.h"
 #include "platform/dx/units_loader.h"
 #include "plugin/core/host_api.h"
 #include "plugin/core/maker.h"
@@ -117,6 +118,7 @@ void Plugin::LoadSettings()
 void Plugin::on_plugin_unload()
 {
     vcl_qd::PluginBase::on_plugin_unload();
+    reportDialog.reset();
     manualAdd.reset();
 }
 
@@ -131,6 +133,8 @@ void Plugin::on_gui_colors_change()
 void Plugin::on_selection_change()
 {
     RefreshProperties();
+    if (reportDialog)
+        reportDialog->selectionChanged();
 }
 
 void Plugin::on_context_menu()
@@ -178,6 +182,10 @@ void Plugin::on_model_load()
     const wchar_t* path = get_loaded_ifc_path(pluginId);
     if (UpperExtension(path ? path : L"") != L".TKF")
         ShowInPanel(0);
+    if (reportDialog) {
+        reportDialog->reload(false);
+        reportDialog->modelChanged();
+    }
 }
 
 void Plugin::ShowInPanel(std::uint64_t id)

@@ -20,6 +20,7 @@
 #include <vector>
 
 class Settings;
+class TformExport;
 class TFormManualAdd;
 class TFormProperties;
 namespace vcl_qd {
@@ -49,8 +50,8 @@ public:
     // no database it offers an import first.
     void ManualAttribution() override;
     void RunMeasurement();
-    // The report command; the report dialog is not part of the plugin yet,
-    // so for now the command does nothing.
+    // The report command: the report dialog, made on first use and kept,
+    // shown modeless (restored when minimised).
     void ShowReport();
 
     // (Re)reads the settings file and hands its options on.
@@ -85,6 +86,7 @@ public:
 
     TFormProperties* PropertiesPanel() const { return panel.get(); }
     TFormManualAdd* ManualAddDialog() const { return manualAdd.get(); }
+    TformExport* ReportDialog() const { return reportDialog.get(); }
     vcl_qd::UpdateDesign* Design() const { return design.get(); }
     const objects::PropertyMap& ModelProperties() const { return properties; }
     const std::vector<std::uint64_t>& Selection() const { return selection; }
@@ -115,6 +117,8 @@ private:
     objects::PropertyMap properties;
     cache::Values values;
     std::unique_ptr<vcl_qd::UpdateDesign> design;
+    // Goes before the report definition it shows.
+    std::unique_ptr<TformExport> reportDialog;
 
     // Backing of the information record's texts.
     std::wstring infoWeb;

@@ -4,6 +4,7 @@
 
 #include "gui/form_manual_add.h"
 #include "gui/form_properties.h"
+#include "gui/report_dialog.h"
 #include "plugin/core/host_api.h"
 #include "plugin/data/import.h"
 
@@ -52,6 +53,9 @@ void Plugin::RunMeasurement()
 
 void Plugin::ShowReport()
 {
-    // The report dialog joins the plugin with its own work; until then the
-    // report button does nothing.
+    if (!reportDialog)
+        reportDialog.reset(NewObject<TformExport>());
+    if (reportDialog->WindowState() == wsMinimized)
+        reportDialog->SetWindowState(wsNormal);
+    reportDialog->Show();
 }
