@@ -51,8 +51,10 @@ QWidget* RibbonBar::MakeGroup(const QString& caption)
     label->setAlignment(Qt::AlignCenter);
     label->setEnabled(false);  // the grey of a group caption
     column->addWidget(label);
-    // Before the stretch that closes the row.
+    // Before the stretch that closes the row; shown at once, not when the
+    // layout gets round to it, so that a script finds it on its next line.
     row_->insertWidget(row_->count() - 1, group);
+    group->show();
     return group;
 }
 
@@ -74,6 +76,7 @@ QToolButton* RibbonBar::MakeButton(QWidget* group, const QIcon& icon, const QStr
     }
     auto* column = static_cast<QVBoxLayout*>(group->layout());
     static_cast<QHBoxLayout*>(column->itemAt(0)->layout())->addWidget(button);
+    button->show();
     return button;
 }
 

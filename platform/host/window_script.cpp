@@ -86,13 +86,16 @@ WindowScript::~WindowScript()
 
 void WindowScript::Settle()
 {
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
+    auto process = [] {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+    };
+    process();
     window_.Sync();
     window_.View()->Refresh();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    process();
 }
 
 void WindowScript::RunLine(const std::string& line)
