@@ -169,7 +169,7 @@ protected:
     // accepts or cancels.
     void Answer(QColor color, bool accept)
     {
-        QTimer::singleShot(0, [=] {
+        QTimer::singleShot(0, [this, color, accept] {
             auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             seen = dialog->currentColor();

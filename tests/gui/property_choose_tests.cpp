@@ -132,7 +132,9 @@ TEST_F(PropertyChooser, HeaderClicksSortNaturallyByNameAndFlipTheDirection)
 
 TEST_F(PropertyChooser, FilterWithCaseAndWholeWordOptions)
 {
-    auto d = Make(1, exporter::Property{0, L"", L"Name"});
+    exporter::Property name;
+    name.Name = L"Name";
+    auto d = Make(1, name);
     EXPECT_EQ(d->DumpTree(), "[Properties] Name| Element Specific Name|Pset_WallCommon ")
         << "mode 1 offers the sets of the column's name, without the link";
     d.reset();
@@ -281,7 +283,9 @@ TEST_F(PropertyChooser, ReportColumnsAreHighlightedAndTheCurrentPropertyIsBoldAn
     column->Name = L"Code";
     column->Set = L"Lumora";
     services->Report().Columns.Add(column);
-    exporter::Property current{0, L"Lumora", L"Wall10"};
+    exporter::Property current;
+    current.Set = L"Lumora";
+    current.Name = L"Wall10";
     auto d = std::unique_ptr<TformPropertyChoose>(NewObject<TformPropertyChoose>(0, current));
     ui_test::answer_modal([this](TCustomForm* form) {
         auto& d = *dynamic_cast<TformPropertyChoose*>(form);
