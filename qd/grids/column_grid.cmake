@@ -2,6 +2,7 @@
 # hidden and fixed columns, set-up from a static column description.
 add_library(qd_column_grid STATIC ${LUMORA_FRAGMENT_DIR}/column_grid.cpp
   ${LUMORA_FRAGMENT_DIR}/grid_menu.cpp
-  ${LUMORA_FRAGMENT_DIR}/column_layout.cpp)
-target_link_libraries(qd_column_grid PUBLIC qd_editors_grid)
+  ${LUMORA_FRAGMENT_DIR}/column_layout.cpp
+  ${LUMORA_FRAGMENT_DIR}/grid_accessible.cpp)
+target_link_libraries(qd_column_grid PUBLIC qd_editors_grid qd_accessible)
 lumora_plugin_part(qd_column_grid)

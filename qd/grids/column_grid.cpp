@@ -1,5 +1,7 @@
 #include "qd/grids/column_grid.h"
 
+#include "qd/grids/grid_accessible.h"
+
 #include "qd/code_page.h"
 #include "qd/drawing.h"
 #include "qd/library_texts.h"
@@ -72,6 +74,12 @@ QD_column_grid::QD_column_grid(TComponent* owner) : QD_editors_grid(owner)
 QD_column_grid::~QD_column_grid()
 {
     WriteColumnsToConfig();
+    if (FAccessible) {
+        // Clients may hold the object longer than the grid lives.
+        FAccessible->disconnect();
+        FAccessible->Release();
+        FAccessible = nullptr;
+    }
     if (m_pin_icon) {
         DeleteObject(m_pin_icon);
         m_pin_icon = nullptr;
@@ -805,4 +813,34 @@ std::wstring QD_column_grid::getGridTitle() const
     if (!FDocumentName.empty())
         return FDocumentName;
     return FId;
+}
+
+// Accessibility ------------------------------------------------------------------------------------------------------
+
+void QD_column_grid::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_GETOBJECT && EnableAccessibility) {
+        message.Result = 0;
+        if (static_cast<LONG>(message.LParam) == OBJID_CLIENT) {
+            if (!FAccessible)
+                FAccessible = new QD::GridAccessible(this);
+            message.Result = LresultFromObject(IID_IAccessible, message.WParam, FAccessible);
+        }
+        return;
+    }
+    QD_editors_grid::WndProc(message);
+}
+
+void QD_column_grid::CreateHandle()
+{
+    QD_editors_grid::CreateHandle();
+    if (FAccessible)
+        FAccessible->set_grid_window(Handle());
+}
+
+void QD_column_grid::DestroyHandle()
+{
+    if (FAccessible)
+        FAccessible->set_grid_window(nullptr);
+    QD_editors_grid::DestroyHandle();
 }

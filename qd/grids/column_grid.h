@@ -17,6 +17,9 @@ namespace config {
 struct Grid;
 }
 class QD_save_dialog;
+namespace QD {
+class GridAccessible;
+}
 
 // The set-up record of a grid (kept by the owner as static data).
 struct INIT_GRID {
@@ -196,7 +199,13 @@ public:
     void SetDocumentNameFromFileName(const std::wstring& path);
     std::wstring getGridTitle() const;
 
+    // The accessible object, made on the first request of a client.
+    QD::GridAccessible* accessible() const { return FAccessible; }
+    void WndProc(TMessage& message) override;
+
 protected:
+    void CreateHandle() override;
+    void DestroyHandle() override;
     bool initCellDrawing(int column, int row, TGridDrawState drawState, const TRect& rect) override;
     bool invokeOnSelectCellEvents(int column, int row) override;
     bool SelectCell(int ACol, int ARow) override;
@@ -238,4 +247,5 @@ private:
     int FMouseDownY = 0;
     int FMouseDownRow = -1;
     int FMouseDownCol = -1;
+    QD::GridAccessible* FAccessible = nullptr;
 };

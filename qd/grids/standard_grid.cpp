@@ -1,5 +1,7 @@
 #include "qd/grids/standard_grid.h"
 
+#include "platform/win/accessibility.h"
+
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/published.h"
 #include "platform/win/window.h"
@@ -472,8 +474,10 @@ void QD_standard_grid::CopyCellToClipboard(int column, int row) { Clipboard()->S
 
 void QD_standard_grid::notifyWinEvents(int column, int row)
 {
-    // Accessibility clients are told nothing: the platform has no
-    // accessibility layer to send the events to.
-    (void)column;
-    (void)row;
+    if (FNotifySuppressed || !HandleAllocated())
+        return;
+    const LONG id = accessibleChildId(column, row);
+    NotifyWinEvent(EVENT_OBJECT_SELECTION, Handle(), OBJID_CLIENT, id);
+    if (Focused())
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, id);
 }

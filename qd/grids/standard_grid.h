@@ -190,7 +190,11 @@ public:
     bool getHasVerticalScroll() const;
     void CopyActiveCellToClipboard();
     void CopyCellToClipboard(int column, int row);
+    // Tells accessibility clients that the cell is selected (and focused
+    // when the grid has the focus).
     virtual void notifyWinEvents(int column, int row);
+    // The accessible child id of a cell: row x 1000 + column + 1.
+    static LONG accessibleChildId(int column, int row) { return static_cast<LONG>(row) * 1000 + column + 1; }
 
     // Marks ------------------------------------------------------------------------
     virtual bool getChecks(int row) const;

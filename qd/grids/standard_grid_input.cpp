@@ -2,6 +2,8 @@
 // events, row marks and the check-box and link cells.
 #include "qd/grids/standard_grid.h"
 
+#include "platform/win/accessibility.h"
+
 #include "qd/file_utils.h"
 
 #include <algorithm>
@@ -335,7 +337,7 @@ void QD_standard_grid::WndProc(TMessage& message)
         return;
     }
     case WM_SETFOCUS:
-        notifyWinEvents(Col(), Row());
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, accessibleChildId(Col(), Row()));
         if (OnEnter)
             OnEnter(nullptr);
         break;

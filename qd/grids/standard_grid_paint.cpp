@@ -120,8 +120,10 @@ void QD_standard_grid::drawCell(int column, int row, TGridDrawState drawState, c
     if (FCellData.state & gcsCheckbox)
         drawCellCheckbox();
     finishCellDrawing();
-    BitBlt(Canvas()->Handle(), rect.Left, rect.Top, FCellRect.Width() + 1, FCellRect.Height() + 1,
-           drawCanvas()->Handle(), 0, 0, SRCCOPY);
+    // The copy goes to the record's rectangle: a derived grid may have moved
+    // it inside the screen cell (the column grid's menu button).
+    BitBlt(Canvas()->Handle(), FCellData.rect.Left, FCellData.rect.Top, FCellRect.Width() + 1,
+           FCellRect.Height() + 1, drawCanvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void QD_standard_grid::adjustBitmapToFitCell()

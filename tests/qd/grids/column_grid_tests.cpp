@@ -5,7 +5,10 @@
 
 #include "qd/grids/column_grid.h"
 #include "qd/grids/grids_config.h"
+#include "qd/drawing.h"
 #include "qd/library_texts.h"
+
+#include <cstdlib>
 
 using namespace grid_test;
 
@@ -289,4 +292,34 @@ TEST_F(ColumnGrid, LayoutIsKeptByGridIdAndAppliedAtSetUp)
     delete third;
     QD_column_grid::GridsConfig = nullptr;
     EXPECT_TRUE(none.grids().empty());
+}
+
+// The header corner: the menu button fills the left of cell (0, 0) and the
+// cell's own picture the rest, up to and including its right grid line.
+TEST_F(ColumnGrid, HeaderCornerShowsTheMenuButtonBesideTheWholeCell)
+{
+    grid->init_grid(&init, kColumns);
+    grid->setColWidths(0, 44);
+    ui_test::process_events();
+    const QImage image = ui_test::grab(grid);
+    const RECT client = grid->client_area();
+    const TRect cell = grid->CellRect(0, 0);
+    const int button = grid->ButtonWidth() + 1;
+    auto at = [&](int x, int y) { return ui_test::pixel(image, client.left + x, client.top + y); };
+
+    TBitmap reference(button, cell.Bottom + 1);
+    draw_menu_glyph_button(reference.Canvas(), TRect(0, 0, button, cell.Bottom + 1), false, grid->Colors());
+    for (int y = 0; y <= cell.Bottom; ++y)
+        for (int x = 0; x < button; ++x)
+            ASSERT_EQ(at(x, y), ColorToRGB(reference.Canvas()->Pixel(x, y))) << "button pixel " << x << "," << y;
+    for (int y = 0; y <= cell.Bottom; ++y)
+        for (int x = button; x <= cell.Right; ++x)
+            ASSERT_NE(image.pixel(client.left + x, client.top + y), ui_test::untouched) << x << "," << y;
+    // The cell's 3D frame starts right after the button and ends on the
+    // cell's right grid line.
+    const int mid = cell.Bottom / 2;
+    EXPECT_EQ(at(button, mid), ColorToRGB(grid->Colors()->HeaderBorderHi()));
+    EXPECT_EQ(at(cell.Right, mid), ColorToRGB(grid->Colors()->HeaderBorderLo()));
+    if (const char* dir = std::getenv("LUMORA_GRAB_DIR"))
+        ui_test::save_png(grid, std::string(dir) + "/header_corner.png");
 }
