@@ -11,6 +11,8 @@
 #include "plugin/windows/plugin_services.h"
 #include "qd/panel.h"
 
+#include <algorithm>
+
 namespace {
 
 const INIT_GRID kManualAddGrid = {14, 2, -2, 1, 1, "GridManualAdd", 1, 0};
@@ -122,7 +124,9 @@ void TFormManualAdd::fillGrid()
         description->Align = true;
     gridManualAdd->setShowButtonAndMenu(false);
     rowsShown = static_cast<int>(database.rows.size());
-    gridManualAdd->SetRowCount(rowsShown + gridManualAdd->FixedRows());
+    // A grid keeps one row below its fixed row: without database rows it
+    // reads "No data".
+    gridManualAdd->SetRowCount(std::max(rowsShown, 1) + gridManualAdd->FixedRows());
     gridManualAdd->OnCellData = [this](TObject* sender, GridCellData& cell) { gridManualAddCellData(sender, cell); };
     gridManualAdd->UpdateView();
 }
@@ -213,8 +217,14 @@ void TFormManualAdd::gridManualAddCellData(TObject*, GridCellData& cell)
 
 void TFormManualAdd::OnSelectCell(TObject*, int, int row, bool&)
 {
+    // Setting the selection moves the current cell, which selects a cell
+    // again: the inner selection changes nothing more.
+    if (selectingRow)
+        return;
+    selectingRow = true;
     gridManualAdd->SetOptions(gridManualAdd->Options() | goRowSelect);
     gridManualAdd->SetSelection(TGridRect{0, row, gridManualAdd->ColCount() - 1, row});
+    selectingRow = false;
 }
 
 void TFormManualAdd::gridManualAddDblClick(TObject*)

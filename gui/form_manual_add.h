@@ -44,4 +44,5 @@ private:
 
     DataSheet& database;
     int rowsShown = 0;
+    bool selectingRow = false;
 };
