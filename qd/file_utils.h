@@ -3,6 +3,7 @@
 // opening a document in its default program and the Ctrl-key test.
 #pragma once
 
+#include "platform/vcl/system.h"
 #include "platform/win/types.h"
 
 #include <cstdint>
@@ -107,17 +108,21 @@ void qd_free_command_line();
 
 // Allocation failure: raised by every allocator of the library, so that the
 // command fails and the host process goes on. Carries the library's
-// localized message and caption for whoever reports it.
-class Qd_Out_Of_Memory : public std::bad_alloc {
+// localized message and caption for whoever reports it: what() is the
+// message in UTF-8, and an error box takes both.
+class Qd_Out_Of_Memory : public std::bad_alloc, public ErrorBoxText {
 public:
     Qd_Out_Of_Memory();
     const char* what() const noexcept override;
     const std::wstring& text() const noexcept { return text_; }
     const std::wstring& caption() const noexcept { return caption_; }
+    std::wstring BoxCaption() const override { return caption_; }
+    std::wstring BoxText() const override { return text_; }
 
 private:
     std::wstring text_;
     std::wstring caption_;
+    std::string narrow_;
 };
 
 // The out-of-memory stop: throws Qd_Out_Of_Memory.

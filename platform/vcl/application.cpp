@@ -128,13 +128,18 @@ void TApplication::HandleException(TObject* sender)
 void TApplication::ShowException(const std::exception& error)
 {
     QString text;
-    if (auto* e = dynamic_cast<const Exception*>(&error))
+    QString caption = QString::fromStdWString(title_);
+    if (auto* e = dynamic_cast<const Exception*>(&error)) {
         text = QString::fromStdWString(e->Message());
-    else
+    } else if (auto* boxed = dynamic_cast<const ErrorBoxText*>(&error)) {
+        text = QString::fromStdWString(boxed->BoxText());
+        caption = QString::fromStdWString(boxed->BoxCaption());
+    } else {
         text = QString::fromUtf8(error.what());
+    }
     if (!text.isEmpty() && !text.endsWith(u'.'))
         text += u'.';
-    QMessageBox box(QMessageBox::Critical, QString::fromStdWString(title_), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
     box.exec();
 }
 

@@ -97,7 +97,9 @@ QAbstractButton* TButtonControl::button() const
 QWidget* TButtonControl::CreateNative()
 {
     QAbstractButton* b = CreateButton();
-    QObject::connect(b, &QAbstractButton::clicked, b, [this] { NativeClicked(); });
+    // The click runs from Qt's own mouse handling: an escaping exception is
+    // shown here, as from any other handler.
+    QObject::connect(b, &QAbstractButton::clicked, b, [this] { run_guarded(this, [this] { NativeClicked(); }); });
     return b;
 }
 

@@ -1,6 +1,7 @@
 // Combo box and list box on Qt's combo box and list view.
 #include "platform/vcl/stdctrls.h"
 
+#include "platform/vcl/control_widget.h"
 #include "platform/vcl/native_bridge.h"
 #include "platform/vcl/owner_draw.h"
 #include "platform/win/gdi.h"
@@ -151,10 +152,12 @@ QWidget* TCustomComboBox::CreateNative()
 {
     auto* combo = new NativeCombo(this);
     QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo, [this](int index) {
-        item_index_ = index;
-        text_ = items_->Get(index);
-        Click();
-        Select();
+        run_guarded(this, [&] {
+            item_index_ = index;
+            text_ = items_->Get(index);
+            Click();
+            Select();
+        });
     });
     return combo;
 }
@@ -500,9 +503,9 @@ QWidget* TCustomListBox::CreateNative()
         if (index == item_index_)
             return;
         item_index_ = index;
-        Click();
+        run_guarded(this, [this] { Click(); });
     });
-    QObject::connect(list, &QAbstractItemView::doubleClicked, list, [this] { DblClick(); });
+    QObject::connect(list, &QAbstractItemView::doubleClicked, list, [this] { run_guarded(this, [this] { DblClick(); }); });
     return list;
 }
 

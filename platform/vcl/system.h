@@ -68,6 +68,16 @@ struct Currency {
     bool operator==(const Currency&) const = default;
 };
 
+// Mixed into an error that does not derive from Exception (a
+// std::bad_alloc, for one) to name the caption and text of the error box
+// that reports it.
+class ErrorBoxText {
+public:
+    virtual ~ErrorBoxText() = default;
+    virtual std::wstring BoxCaption() const = 0;
+    virtual std::wstring BoxText() const = 0;
+};
+
 // Base of the run-time library's exceptions: a wide message; what() gives
 // it in UTF-8.
 class Exception : public std::exception {

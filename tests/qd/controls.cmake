@@ -6,4 +6,5 @@ lumora_test(NAME qd_controls_tests QT
     ${LUMORA_FRAGMENT_DIR}/splitter_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/size_form_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/message_dialog_tests.cpp
+    ${LUMORA_FRAGMENT_DIR}/out_of_memory_tests.cpp
   LIBS qd_controls lumora_test_ui)

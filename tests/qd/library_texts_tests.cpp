@@ -94,6 +94,7 @@ TEST_F(Texts, OutOfMemoryThrowsWithLocalizedMessage)
     } catch (const Qd_Out_Of_Memory& error) {
         EXPECT_EQ(error.text(), L"Brak dostępnej pamięci.");
         EXPECT_EQ(error.caption(), L"Błąd");
+        EXPECT_STREQ(error.what(), "Brak dostępnej pamięci.") << "what() says the library's text too";
     }
     set_localization_callback(echo_key);
     EXPECT_THROW(qd_out_of_memory(), std::bad_alloc);
@@ -102,6 +103,7 @@ TEST_F(Texts, OutOfMemoryThrowsWithLocalizedMessage)
     } catch (const Qd_Out_Of_Memory& error) {
         EXPECT_EQ(error.text(), L"<error.out_of_memory>");
         EXPECT_EQ(error.caption(), L"<warning.error>");
+        EXPECT_STREQ(error.what(), "<error.out_of_memory>");
     }
 }
 

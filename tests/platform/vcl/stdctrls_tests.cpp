@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,32 @@ TEST_F(StdControls, MemoBreaksLinesOnlyWhenItWantsReturns)
     EXPECT_EQ(memo->Text(), L"first\r\nc\r\nd");
     memo->SetText(L"x\r\n");
     EXPECT_EQ(memo->Lines()->Count(), 1) << "a last line break starts no line";
+}
+
+TEST_F(StdControls, AnExceptionFromAClickedButtonIsShownAndTheButtonGoesOn)
+{
+    auto* button = add<TButton>(10, 10, 100, 25);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) {
+        ++clicks;
+        throw Exception(L"Nothing to save");
+    };
+    form->Show();
+    process_events();
+    QWidget* native = button->Handle()->childAt(10, 10);
+    ASSERT_NE(native, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        std::wstring shown;
+        answer_message_box(&shown);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(5, 5), QPointF(native->mapToGlobal(QPoint(5, 5))), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            EXPECT_NO_THROW(QApplication::sendEvent(native, &e));
+        }
+        process_events();
+        EXPECT_EQ(shown, L"Nothing to save.") << "round " << round;
+    }
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(StdControls, CheckBoxAndRadioButtonClicksAndCodeChanges)
