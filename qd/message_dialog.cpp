@@ -31,20 +31,32 @@ std::vector<std::wstring> split_list(const wchar_t* list)
 }
 
 struct StandardButton {
-    const wchar_t* caption;
+    std::wstring caption;
     int result;
 };
 
-// The standard buttons of a box type; none for the types without a set.
+// The standard buttons of a box type, captioned from the library's texts (a
+// "|"-separated list for a set of several) so that the installed
+// translation reaches them; none for the types without a set.
 std::vector<StandardButton> standard_buttons(unsigned type)
 {
+    Qd_Text texts;
+    std::vector<int> results;
     switch (type) {
-    case 0: return {{L"OK", 6}};
-    case 1: return {{L"OK", 6}, {L"Anuluj", 7}};
-    case 3: return {{L"Tak", 6}, {L"Nie", 7}, {L"Anuluj", 2}};
-    case 4: return {{L"Tak", 6}, {L"Nie", 7}};
+    case 0: texts = Qd_Text::warning_ok, results = {6}; break;
+    case 1: texts = Qd_Text::warning_ok_cancel, results = {6, 7}; break;
+    case 3: texts = Qd_Text::warning_yes_no_cancel, results = {6, 7, 2}; break;
+    case 4: texts = Qd_Text::warning_yes_no, results = {6, 7}; break;
     default: return {};
     }
+    const std::wstring list = qd_localized_text(texts);
+    std::vector<std::wstring> captions = type == 0 ? std::vector<std::wstring>{list} : split_list(list.c_str());
+    // A translation with fewer items than buttons leaves the rest empty.
+    captions.resize(results.size());
+    std::vector<StandardButton> buttons;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        buttons.push_back({captions[i], results[i]});
+    return buttons;
 }
 
 int result_of(const TButton* button)

@@ -1,6 +1,7 @@
 // The library's message box: button sets and results, caption replacements,
 // prefixes, layout rows, text lines and widths, the check box and the
 // accessible object.
+#include "qd/library_texts.h"
 #include "qd/message_dialog.h"
 #include "qd/panel.h"
 #include "tests/support/ui_support.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <cwchar>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,44 @@ TEST(MessageDialog, ButtonSetsAndResults)
         EXPECT_EQ(seen.captions, r.shown) << r.name;
         EXPECT_EQ(result, r.result) << r.name;
     }
+}
+
+const wchar_t* english(const char* key)
+{
+    static const std::map<std::string, std::wstring> texts = {
+        {"warning.ok", L"Okay"},
+        {"warning.ok_cancel", L"Okay|Cancel"},
+        {"warning.yes_no_cancel", L"Yes|No|Cancel"},
+        {"warning.yes_no", L"Yes"},
+    };
+    auto it = texts.find(key);
+    return it == texts.end() ? L"?" : it->second.c_str();
+}
+
+TEST(MessageDialog, StandardCaptionsComeFromTheInstalledTranslation)
+{
+    set_localization_callback(english);
+    struct Row {
+        const char* name;
+        unsigned flags;
+        const wchar_t* captions;
+        std::vector<std::wstring> shown;
+    } rows[] = {
+        {"OK", 0, nullptr, {L"Okay"}},
+        {"OK/Cancel", 1, nullptr, {L"Okay", L"Cancel"}},
+        {"Yes/No/Cancel", 3, nullptr, {L"Yes", L"No", L"Cancel"}},
+        {"a caller's caption still wins", 3, L"|Maybe", {L"Yes", L"Maybe", L"Cancel"}},
+        {"a shorter translation leaves the button empty", 4, nullptr, {L"Yes", L""}},
+    };
+    for (const Row& r : rows) {
+        Seen seen;
+        run(seen, L"Question?", r.flags, nullptr, r.captions, [](Tdlg_message* box) {
+            ui_test::save_png(box, "message_box_translated.png");
+            box->Close();
+        });
+        EXPECT_EQ(seen.captions, r.shown) << r.name;
+    }
+    set_localization_callback(nullptr);
 }
 
 TEST(MessageDialog, PrefixesChooseCancelAndDefaultAndAreNotShown)
