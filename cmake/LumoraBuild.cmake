@@ -40,3 +40,11 @@ function(lumora_test)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
+
+# lumora_fuzz_target(target library...): a libFuzzer program over the
+# libraries it fuzzes (the -DLUMORA_FUZZ=ON build instruments them all).
+function(lumora_fuzz_target target)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+endfunction()

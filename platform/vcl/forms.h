@@ -94,7 +94,7 @@ public:
     TPoint ClientOrigin() override;
     TRect frame_widths() const override;
     // The frame (caption and borders) that lies outside the window widget.
-    TRect outer_frame() const;
+    TRect outer_frame() const override;
     bool Showing() const override;
 
     TNotifyEvent OnCreate;

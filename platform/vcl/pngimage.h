@@ -23,6 +23,7 @@ public:
     bool LoadFromData(const void* data, std::size_t size);
     // Copies the picture into a 32-bit bitmap with alpha.
     void AssignTo(TBitmap& bitmap) const;
+    using TGraphic::AssignTo;
     void Assign(const TBitmap& bitmap);
     void Assign(TPersistent* source) override;
 

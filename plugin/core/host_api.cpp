@@ -51,13 +51,26 @@ void* Bound(teskar::Api api)
 
 } // namespace host_api
 
+namespace {
+
+// The zero of a result type; nothing for void ("void{}" is not valid in
+// every compiler's C++20).
+template <class Result>
+Result ZeroOf()
+{
+    if constexpr (!std::is_void_v<Result>)
+        return Result{};
+}
+
+} // namespace
+
 // Each wrapper calls through its pointer when bound, else answers the zero
 // of its result type (nothing for a function without result).
 #define LUMORA_DEFINE_WRAPPER(name, result, params, args)                   \
     result name params                                                      \
     {                                                                       \
         auto* function = BoundFunction<teskar::fn::name>(teskar::Api::name); \
-        return function ? function args : std::type_identity_t<result>{};   \
+        return function ? function args : ZeroOf<result>();                \
     }
 TESKAR_HOST_FUNCTIONS(LUMORA_DEFINE_WRAPPER)
 #undef LUMORA_DEFINE_WRAPPER

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class DataSheet;
+struct DataSheet;
 class LumoraMap;
 class Settings;
 namespace cache {
