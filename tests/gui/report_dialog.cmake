@@ -11,4 +11,6 @@ target_link_libraries(lumora_test_report_dialog PUBLIC gui_report plugin_data pl
 lumora_test(NAME gui_report_dialog_tests HOST QT
   SOURCES
     ${LUMORA_FRAGMENT_DIR}/report_dialog_tests.cpp
+    ${LUMORA_FRAGMENT_DIR}/columns_page_tests.cpp
+    ${LUMORA_FRAGMENT_DIR}/preview_page_tests.cpp
   LIBS lumora_test_report_dialog)
