@@ -224,6 +224,27 @@ void Worksheet::SetBlank(int col, int row)
     SetValue(col, row, Blank, 0.0);
 }
 
+namespace {
+
+// The workbook library splits an address at "#" into a target and a
+// location, and leaves "%xx" as it finds it: both signs are escaped first,
+// so the whole address is the link's target.
+std::string LinkTarget(const std::wstring& address)
+{
+    std::string target;
+    for (char c : win::ToUtf8(address)) {
+        if (c == '%')
+            target += "%25";
+        else if (c == '#')
+            target += "%23";
+        else
+            target += c;
+    }
+    return target;
+}
+
+} // namespace
+
 void Worksheet::SetHyperlink(int col, int row, const std::wstring& address, const std::wstring& text)
 {
     SetText(col, row, text);
@@ -231,9 +252,9 @@ void Worksheet::SetHyperlink(int col, int row, const std::wstring& address, cons
     std::vector<std::string>& links = rows_[static_cast<std::size_t>(row)].links;
     if (cell.link == None) {
         cell.link = static_cast<std::uint32_t>(links.size());
-        links.push_back(win::ToUtf8(address));
+        links.push_back(LinkTarget(address));
     } else {
-        links[cell.link] = win::ToUtf8(address);
+        links[cell.link] = LinkTarget(address);
     }
     CellStyle style = document_->StyleOf(cell.style);
     style.underline = true;

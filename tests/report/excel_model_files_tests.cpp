@@ -17,10 +17,11 @@ using lumora_test::Field;
 using lumora_test::ReadBack;
 using lumora_test::Workbook;
 
-// Two project files; the path of the loaded model has spaces, brackets and
-// parentheses, and so has one object's link text.
+// Two project files; the path of the loaded model has spaces, brackets,
+// parentheses, a hash and a percent sign, and one object's link text has
+// spaces and brackets.
 const char* const Model = R"({
-  "source": "/home/ann/My Models [2024]/house (final) v2.ifc",
+  "source": "/home/ann/My Models [2024] #2/house (final) 100% v2.ifc",
   "objects": [
     {"id": 100, "entity": "IfcProject", "name": "House",
      "properties": {"File": {"FileName": "house (final) v2.ifc", "Time Stamp": "2024-05-01T10:00:00"}},
@@ -95,7 +96,7 @@ TEST_F(WorkbookModelFiles, ObjectLinksKeepTheWholeTarget)
             targets.push_back(Field(cell, 5));
     }
     // The project objects come first and last, with empty link texts.
-    const std::string path = "teskar:///home/ann/My Models [2024]/house (final) v2.ifc?";
+    const std::string path = "teskar:///home/ann/My Models [2024] #2/house (final) 100% v2.ifc?";
     const std::vector<std::string> expected = {path, path + "wall [south] 1", path + "2O2Fr$t4X7Zf8NOew3FNr2", path};
     ASSERT_EQ(targets.size(), expected.size());
     for (std::size_t i = 0; i < targets.size(); ++i) {
