@@ -50,9 +50,10 @@ TFormProperties::TFormProperties() : vcl_qd::Window(ServicesBase())
 
 TFormProperties::~TFormProperties()
 {
-    // The root goes with the panel; the grid, destroyed after it, must not
-    // reach it any more.
-    gridProperties->ClearRoots();
+    // The grid shows the root, which goes with the panel's members: the grid
+    // goes first.
+    delete gridProperties;
+    gridProperties = nullptr;
 }
 
 void TFormProperties::initPanelGrid()

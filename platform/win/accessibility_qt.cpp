@@ -301,10 +301,24 @@ public:
     }
 };
 
+// The watcher lives in the application, but its code in this library: a
+// library unloaded before the application ends takes the watcher with it.
+QPointer<QObject>& FirstEventWatcher()
+{
+    static QPointer<QObject> watcher;
+    return watcher;
+}
+
+struct DeleteWatcherAtUnload {
+    ~DeleteWatcherAtUnload() { delete FirstEventWatcher().data(); }
+} deleteWatcherAtUnload;
+
 void AfterApplicationStart()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    app->installEventFilter(new FirstEvent(app));
+    auto* watcher = new FirstEvent(app);
+    FirstEventWatcher() = watcher;
+    app->installEventFilter(watcher);
 }
 
 } // namespace
@@ -322,6 +336,11 @@ void install_qt_accessibility()
     }
     installed = true;
     QAccessible::installFactory(Factory);
+    // A library that carries this code may be unloaded while the
+    // application goes on: its factory must not outlive it.
+    static struct RemoveAtUnload {
+        ~RemoveAtUnload() { QAccessible::removeFactory(Factory); }
+    } removeAtUnload;
     SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_SELECTION, nullptr, Forward, 0, 0, WINEVENT_INCONTEXT);
     PutFactoryLast();
 }
