@@ -303,21 +303,17 @@ public:
 
 // The watcher lives in the application, but its code in this library: a
 // library unloaded before the application ends takes the watcher with it.
-QPointer<QObject>& FirstEventWatcher()
-{
-    static QPointer<QObject> watcher;
-    return watcher;
-}
+QPointer<QObject> firstEventWatcher;
 
 struct DeleteWatcherAtUnload {
-    ~DeleteWatcherAtUnload() { delete FirstEventWatcher().data(); }
+    ~DeleteWatcherAtUnload() { delete firstEventWatcher.data(); }
 } deleteWatcherAtUnload;
 
 void AfterApplicationStart()
 {
     QCoreApplication* app = QCoreApplication::instance();
     auto* watcher = new FirstEvent(app);
-    FirstEventWatcher() = watcher;
+    firstEventWatcher = watcher;
     app->installEventFilter(watcher);
 }
 
