@@ -3,6 +3,8 @@
 // and empties, and what the model's caches answer the dialogs.
 #include "tests/plugin/plugin_fixture.h"
 
+#include "tests/gui/data_forms_support.h"
+
 #include "gui/form_manual_add.h"
 #include "gui/form_properties.h"
 #include "platform/vcl/stdctrls.h"
@@ -150,7 +152,7 @@ TEST_F(PluginCommands, ImportAttributeAndMeasureTwoWalls)
     EXPECT_EQ(tab->quantity, 24.0);
     EXPECT_EQ(plugin().DataMap().Find(1005)->quantity, 0.0);
     EXPECT_TRUE(PanelShows(1006));
-    const std::string tree = lumora_test::PanelDump(plugin());
+    const std::string tree = lumora_test::TreeDump(Panel().Root());
     EXPECT_NE(tree.find("  Quantity = 24 [m2]\n"), std::string::npos) << tree;
     EXPECT_NE(tree.find("      Total = 2.28 [t]\n"), std::string::npos) << tree;
     EXPECT_NE(tree.find("    Total = 3960 [EUR]\n"), std::string::npos) << tree;

@@ -86,29 +86,4 @@ void PluginFixture::SmallDatabase()
     database.fileName = L"/data/small.xlsx";
 }
 
-namespace {
-
-void dump_node(PropertiesTree* node, int depth, std::string& out)
-{
-    out += std::string(2 * depth, ' ') + UTF8Encode(node->name);
-    if (!node->value.empty())
-        out += " = " + UTF8Encode(node->value);
-    if (!node->unit.empty())
-        out += " [" + UTF8Encode(node->unit) + "]";
-    if (node->first_child && node->is_expanded())
-        out += " +";
-    out += "\n";
-    for (Smp_Node* child = node->first_child; child; child = child->next_sibling)
-        dump_node(static_cast<PropertiesTree*>(child), depth + 1, out);
-}
-
-} // namespace
-
-std::string PanelDump(Plugin& plugin)
-{
-    std::string out;
-    dump_node(&plugin.PropertiesPanel()->Root(), 0, out);
-    return out;
-}
-
 } // namespace lumora_test

@@ -40,8 +40,4 @@ private:
     bool hadDataHome = false;
 };
 
-// The tree the panel shows, one line per row: label, value and unit,
-// indented by depth, "+" for an expanded node with children.
-std::string PanelDump(Plugin& plugin);
-
 } // namespace lumora_test
