@@ -743,9 +743,10 @@ void QD_column_grid::popupGridMenu()
 void QD_column_grid::menuItemClick(TObject* sender)
 {
     switch (qd_menu_item_position(sender, FMenuItems)) {
+    case 0: executeColumnDialog(); break;
     case 2: switchOneLineList(); break;
     case 3: AdjustAllColSizes(0); break;
-    default: break; // the chooser and the export come with their dialogs
+    default: break;
     }
 }
 

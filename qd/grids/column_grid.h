@@ -188,6 +188,9 @@ public:
     TPopupMenu* gridMenu() const { return FMenu; }
     TMenuItem* menuItem(int position) const { return FMenuItems[position]; }
 
+    // The column chooser (the header menu's first item), modal.
+    void executeColumnDialog();
+
     // Saved layouts ------------------------------------------------------------------------
     void ReadColumnsFromConfig();
     void WriteColumnsToConfig();

@@ -7,5 +7,5 @@ add_library(qd_plan STATIC
   ${LUMORA_FRAGMENT_DIR}/plan_editor.cpp
   ${LUMORA_FRAGMENT_DIR}/plan_input.cpp
   ${LUMORA_FRAGMENT_DIR}/plan_paint.cpp)
-target_link_libraries(qd_plan PUBLIC qd_drawing vcl_ui vcl_grid_model vcl_registry vcl_controls qd_controls)
+target_link_libraries(qd_plan PUBLIC qd_grid_dialog_parts qd_drawing vcl_ui vcl_grid_model vcl_registry vcl_controls qd_controls)
 lumora_plugin_part(qd_plan)

@@ -3,6 +3,7 @@
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/stdctrls.h"
 #include "qd/custom_button.h"
+#include "qd/grids/dialog_parts.h"
 #include "qd/grids/plan.h"
 #include "qd/panel.h"
 
@@ -10,40 +11,6 @@
 
 namespace QD {
 
-namespace {
-
-QD_Panel* make_panel(TWinControl* parent, TAlign align, TPanelBevel bevel, int tag)
-{
-    auto* panel = new QD_Panel(parent);
-    panel->SetParent(parent);
-    panel->SetAlign(align);
-    panel->SetBevelOuter(bevel);
-    panel->SetBevelInner(bvNone);
-    panel->SetTag(tag);
-    return panel;
-}
-
-QD_custom_button* make_tool_button(TWinControl* parent, int height, const std::wstring& hint)
-{
-    auto* button = new QD_custom_button(parent);
-    button->SetParent(parent);
-    button->SetAlign(alTop);
-    button->SetHeight(height);
-    button->SetFlat(true);
-    if (!hint.empty()) {
-        button->SetHint(hint);
-        button->SetShowHint(true);
-    }
-    return button;
-}
-
-std::wstring one_line(std::wstring text)
-{
-    std::replace(text.begin(), text.end(), L'\n', L' ');
-    return text;
-}
-
-}  // namespace
 
 TColumnDialog::TColumnDialog()
 {
@@ -51,11 +18,11 @@ TColumnDialog::TColumnDialog()
     SetBorderIcons(TBorderIcons{biSystemMenu});
     SetPosition(poMainFormCenter);
 
-    bottom_panel_ = make_panel(this, alBottom, bvNone, 2);
+    bottom_panel_ = qd_make_dialog_panel(this, alBottom, bvNone, 2);
     bottom_panel_->SetBorderWidth(4);
     bottom_panel_->SetHeight(33);
     bottom_panel_->SetParentColor(true);
-    button_panel_ = make_panel(bottom_panel_, alRight, bvNone, -1);
+    button_panel_ = qd_make_dialog_panel(bottom_panel_, alRight, bvNone, -1);
     button_panel_->SetWidth(195);
     button_panel_->SetParentColor(true);
     ok_ = new TButton(button_panel_);
@@ -71,15 +38,15 @@ TColumnDialog::TColumnDialog()
     cancel_->SetCancel(true);
     cancel_->SetModalResult(mrCancel);
 
-    bottom_line_ = make_panel(this, alBottom, bvLowered, 0);
+    bottom_line_ = qd_make_dialog_panel(this, alBottom, bvLowered, 0);
     bottom_line_->SetHeight(2);
-    tool_panel_ = make_panel(this, alRight, bvNone, 1);
+    tool_panel_ = qd_make_dialog_panel(this, alRight, bvNone, 1);
     tool_panel_->SetWidth(32);
     tool_panel_->SetBorderWidth(2);
     tool_panel_->SetFullRepaint(false);
-    right_line_ = make_panel(this, alRight, bvLowered, 0);
+    right_line_ = qd_make_dialog_panel(this, alRight, bvLowered, 0);
     right_line_->SetWidth(2);
-    client_panel_ = make_panel(this, alClient, bvNone, 1);
+    client_panel_ = qd_make_dialog_panel(this, alClient, bvNone, 1);
     client_panel_->SetBorderWidth(0);
     client_panel_->SetTabOrder(0);
 
@@ -110,18 +77,18 @@ TColumnDialog::TColumnDialog()
         pressed_item_ = nullptr;
     };
 
-    up_ = make_tool_button(tool_panel_, 28, L"Przesuń w górę|Przesuwa kolumnę w górę");
+    up_ = qd_make_tool_button(tool_panel_, 28, L"Przesuń w górę|Przesuwa kolumnę w górę");
     up_->setImageIndex(2);
     up_->SetPosition(BP_LEFT);
     up_->SetVertical(true);
-    down_ = make_tool_button(tool_panel_, 28, L"Przesuń w dół|Przesuwa kolumnę w dół");
+    down_ = qd_make_tool_button(tool_panel_, 28, L"Przesuń w dół|Przesuwa kolumnę w dół");
     down_->setImageIndex(3);
     down_->SetPosition(BP_RIGHT);
     down_->SetVertical(true);
-    separator_ = make_tool_button(tool_panel_, 8, L"");
+    separator_ = qd_make_tool_button(tool_panel_, 8, L"");
     separator_->setSeparator(true);
     separator_->SetEnabled(false);
-    restore_ = make_tool_button(tool_panel_, 28, L"Przywróć domyślne|Przywraca domyślne ustawienie kolumn");
+    restore_ = qd_make_tool_button(tool_panel_, 28, L"Przywróć domyślne|Przywraca domyślne ustawienie kolumn");
     restore_->setImageIndex(4);
     up_->OnClick = [this](TObject*) { MoveUp(); };
     down_->OnClick = [this](TObject*) { MoveDown(); };
@@ -154,7 +121,7 @@ void TColumnDialog::set_item(TListItem* item, TColumn* column)
 {
     item->SetData(column);
     item->SubItems()->Clear();
-    item->SubItems()->Add(one_line(column->Caption()));
+    item->SubItems()->Add(qd_one_line(column->Caption()));
     item->SetStateIndex(column->Visible() ? 1 : 0);
 }
 

@@ -3,12 +3,17 @@
 // rule, fill mode, reordering, header cells and moving over hidden columns.
 #include "grid_fixture.h"
 
+#include "qd/grids/column_dialog.h"
 #include "qd/grids/column_grid.h"
+#include "platform/vcl/comctrls.h"
+#include "qd/custom_button.h"
 #include "qd/grids/grids_config.h"
 #include "qd/drawing.h"
 #include "qd/library_texts.h"
 
+#include <QTimer>
 #include <cstdlib>
+#include <functional>
 
 using namespace grid_test;
 
@@ -60,6 +65,22 @@ struct ColumnGrid : ::testing::Test {
         return out;
     }
 };
+
+// Runs answer on the first modal form that opens (after a menu, say).
+void when_modal(std::function<void(TCustomForm*)> answer)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (Screen->Forms(i)->Modal()) {
+                poll->stop();
+                poll->deleteLater();
+                answer(Screen->Forms(i));
+                return;
+            }
+    });
+    poll->start(5);
+}
 
 } // namespace
 
@@ -322,4 +343,76 @@ TEST_F(ColumnGrid, HeaderCornerShowsTheMenuButtonBesideTheWholeCell)
     EXPECT_EQ(at(cell.Right, mid), ColorToRGB(grid->Colors()->HeaderBorderLo()));
     if (const char* dir = std::getenv("LUMORA_GRAB_DIR"))
         ui_test::save_png(grid, std::string(dir) + "/header_corner.png");
+}
+
+// The chooser from the header menu: hiding, showing and moving columns
+// applies to the grid at once, and the saved layout follows on closing.
+TEST_F(ColumnGrid, ColumnChooserFromTheHeaderMenuHidesShowsAndMoves)
+{
+    QD_grids_config layouts;
+    QD_column_grid::GridsConfig = &layouts;
+    grid->init_grid(&init, kColumns);
+    grid->setColHidden(4, true);
+    grid->column(5)->SetVisible(false); // not listed, and hidden
+    ui_test::process_events();
+    int closed = 0;
+    grid->OnColumnDialogClose = [&](TObject*) { ++closed; };
+    std::string listed;
+    ui_test::answer_popup(L"Wybierz kolumny");
+    when_modal([&](TCustomForm* form) {
+        auto* dialog = dynamic_cast<Tdlg_cols*>(form);
+        ASSERT_NE(dialog, nullptr);
+        TListItems* items = dialog->list->Items();
+        auto dump = [&] {
+            std::string out;
+            for (int i = 0; i < items->Count(); ++i) {
+                std::wstring text = items->Item(i)->SubItems()->Get(0);
+                out += std::string(text.begin(), text.end()) + ":" + std::to_string(items->Item(i)->StateIndex()) +
+                       (items->Item(i)->Selected() ? "*" : "") + " ";
+            }
+            return out;
+        };
+        listed = dump();
+        if (const char* dir = std::getenv("LUMORA_GRAB_DIR"))
+            ui_test::save_png(dialog, std::string(dir) + "/column_chooser.png");
+        auto state_click = [&](int index) {
+            TRect r = items->Item(index)->DisplayRect(TListItem::drLabel);
+            ui_test::click(dialog->list, r.Left + 2, (r.Top + r.Bottom) / 2);
+            ui_test::process_events();
+        };
+        auto press = [&](QD_custom_button* button) {
+            ui_test::click(button, button->Width() / 2, button->Height() / 2);
+            ui_test::process_events();
+        };
+        state_click(4); // Note: shown again
+        EXPECT_FALSE(grid->getColHidden(4));
+        state_click(2); // Unit: hidden
+        EXPECT_TRUE(grid->getColHidden(2));
+        state_click(0); // the first column cannot be changed
+        EXPECT_FALSE(grid->getColHidden(0));
+        // Value (second item after the selected Name) moves up twice: the
+        // second move stops below the first item.
+        dialog->list->SetSelected(items->Item(3));
+        press(dialog->btn_move_up);
+        press(dialog->btn_move_up);
+        press(dialog->btn_move_up);
+        EXPECT_EQ(dump(), "Zaznaczenie:3 Value:1* Name:1 Unit:0 Note:1 ");
+        form->SetModalResult(mrOk);
+    });
+    ui_test::click(grid, 3, 3);
+    ui_test::process_events();
+    EXPECT_EQ(listed, "Zaznaczenie:3 Name:1* Unit:1 Value:1 Note:0 ");
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(order(), "0 3 1 2 4 5");
+    EXPECT_EQ(grid->ColWidths(1), grid->column(3)->Width) << "widths move with the columns";
+    EXPECT_TRUE(grid->getColHidden(2));
+    EXPECT_FALSE(grid->getColHidden(4));
+    EXPECT_TRUE(grid->getColHidden(5));
+    config::Grid* saved = layouts.find_grid(L"GridTest");
+    QD_column_grid::GridsConfig = nullptr;
+    ASSERT_NE(saved, nullptr);
+    std::string stored;
+    for (const auto& c : saved->columns)
+        stored += c.id + (c.hidden ? "-" : "") + " ";
+    EXPECT_EQ(stored, "Mark 3 Name Unit- Note Extra- ");
 }
