@@ -182,14 +182,20 @@ void TformPreview::buildTopBar()
     spinExpandLevel->SetWidth(41);
     buttonDefault = make(alRight, false);
     buttonOptions = make(alRight, false);
+    // Left-aligned controls line up in the order of their positions; the
+    // label and the spin edit follow the buttons, whose widths follow their
+    // translated captions.
     int x = 0;
     for (TControl* control : std::initializer_list<TControl*>{buttonRegenerate, buttonUpdateColors, buttonAutoSelect,
-                                                              separator1, buttonSave, separator2, buttonGridOptions}) {
+                                                              separator1, buttonSave, separator2, buttonGridOptions,
+                                                              labelExpandToLevel, spinExpandLevel}) {
         control->SetLeft(x);
         x += control->Width() + 1;
     }
-    labelExpandToLevel->SetBounds(x + 6, 0, 110, 29);
-    spinExpandLevel->SetBounds(x + 120, 4, 41, 21);
+    labelExpandToLevel->SetAutoSize(false);
+    labelExpandToLevel->SetWidth(120);
+    labelExpandToLevel->SetAlign(alLeft);
+    spinExpandLevel->SetAlign(alLeft);
     for (auto [button, action] : {std::pair{buttonRegenerate, actionRegenerate},
                                   std::pair{buttonUpdateColors, actionUpdateColors},
                                   std::pair{buttonAutoSelect, actionAutoSelect}})
@@ -273,6 +279,18 @@ void TformPreview::buildOptionsPanel()
             items->AddObject(services().Base().LocalizedText(keys[i]), ColorObject(swatches[i]));
     };
     comboTheme->SetColorStyle(TColorBoxStyle{cbCustomColors, cbPrettyNames});
+    comboTheme->OnDrawItem = [this](TWinControl*, int index, const TRect& rect, TOwnerDrawState) {
+        TCanvas* canvas = comboTheme->Canvas();
+        canvas->FillRect(rect);
+        const TRect swatch(rect.Left + 2, rect.Top + 2, rect.Left + rect.Height() - 2, rect.Bottom - 2);
+        canvas->Brush()->SetColor(comboTheme->Colors(index));
+        canvas->FillRect(swatch);
+        canvas->Brush()->SetColor(clBlack);
+        canvas->FrameRect(swatch);
+        canvas->Brush()->SetStyle(bsClear);
+        const std::wstring text = comboTheme->Items()->Get(index);
+        canvas->TextOut(swatch.Right + 5, rect.Top + (rect.Height() - canvas->TextHeight(text)) / 2, text);
+    };
     y += 32;
     label(L"text.Views");
     checkAddViews = check(L"text.AddViews");

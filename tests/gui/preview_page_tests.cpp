@@ -31,6 +31,7 @@ protected:
         AddColumn(L"Name", L" Element Specific");
         exporter::Column* volume = AddColumn(L"NetVolume");
         volume->Aggregation = true;
+        volume->Unit.Name = volume->Unit.OriginalName = "m3";
         report().Selector.Mode = 0;
     }
     // The cell record of a grid cell as the grid draws it.
@@ -344,6 +345,45 @@ TEST_F(PreviewPage, AutoSelectFollowsTheCurrentRowBothWaysAndADoubleClickSelects
     dialog->selectionChanged();
     EXPECT_EQ(static_cast<xls::Row*>(grid.getNode(grid.Row()))->object_id, target);
     EXPECT_TRUE(CallTexts("select_many").empty());
+}
+
+} // namespace
+} // namespace lumora_test
+
+namespace lumora_test {
+namespace {
+
+int Unpainted(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == ui_test::untouched;
+    return count;
+}
+
+// Pictures of both pages with a grouped, themed report, kept in the build
+// folder (report_grabs/) for the README.
+TEST_F(PreviewPage, GrabsOfBothPagesPaintEveryPixel)
+{
+    UseSampleModel();
+    GroupedReport();
+    report().Columns[0]->Gradient.Type = 2;
+    report().Theme = 1;
+    services->settings->expandLevel = 2;
+    OpenDialog();
+    dialog->SetClientSize(900, 560);
+    ui_test::process_events();
+    std::filesystem::create_directories("report_grabs");
+    const QImage columns = ui_test::grab(dialog);
+    EXPECT_EQ(Unpainted(columns), 0);
+    columns.save("report_grabs/report-columns.png");
+    ShowPreview();
+    PreviewGrid().setRow(3);
+    ui_test::process_events();
+    const QImage preview = ui_test::grab(dialog);
+    EXPECT_EQ(Unpainted(preview), 0);
+    preview.save("report_grabs/report-preview.png");
 }
 
 } // namespace
