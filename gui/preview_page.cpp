@@ -282,6 +282,8 @@ void TformPreview::buildOptionsPanel()
     comboTheme->OnDrawItem = [this](TWinControl*, int index, const TRect& rect, TOwnerDrawState) {
         TCanvas* canvas = comboTheme->Canvas();
         canvas->FillRect(rect);
+        if (index < 0 || index >= comboTheme->Items()->Count())
+            return;
         const TRect swatch(rect.Left + 2, rect.Top + 2, rect.Left + rect.Height() - 2, rect.Bottom - 2);
         canvas->Brush()->SetColor(comboTheme->Colors(index));
         canvas->FillRect(swatch);
@@ -306,6 +308,8 @@ void TformPreview::buildOptionsPanel()
     comboView->OnDrawItem = [this](TWinControl*, int index, const TRect& rect, TOwnerDrawState) {
         TCanvas* canvas = comboView->Canvas();
         canvas->FillRect(rect);
+        if (index < 0 || index >= comboView->Items()->Count())
+            return;
         const std::wstring text = comboView->Items()->Get(index);
         canvas->TextOut(rect.Left + 5, rect.Top + (rect.Height() - canvas->TextHeight(text)) / 2, text);
     };

@@ -66,6 +66,10 @@ public:
     static bool progressCallback(void* page, int percent);
     void expandToLevel(int level);
     void setupColumns();
+    // Widths of the grid's columns from the report's stored widths, or
+    // measured over the first rows (1000 per report column, 300 for the
+    // number column) when a column has none.
+    void fitColumnWidths();
 
     // Options, sort, expansion ---------------------------------------------
     // Controls from the report's options, no handler run; regenerate posts
@@ -154,7 +158,6 @@ private:
     void setupFonts();
     void setupGrid();
     void fillViews();
-    void fitColumnWidths();
     // The report columns as grid columns: 0 row header, 1 number, then the
     // report's, then the count column when it is on.
     int reportColumn(int gridColumn) const { return gridColumn - 2; }
