@@ -4,7 +4,7 @@
 # An object library: nothing calls the exports at link time, yet every one
 # must be in the library (and in a test program that stands in for it).
 add_library(lumora_entry OBJECT ${LUMORA_FRAGMENT_DIR}/plugin_entry.cpp)
-target_link_libraries(lumora_entry PUBLIC plugin_base lumora_host_api win_module)
+target_link_libraries(lumora_entry PUBLIC plugin_base lumora_host_api win_module vcl_core)
 lumora_plugin_part(lumora_entry)
 
 # The plugin object: ribbon, commands, model caches and the plugin's windows.

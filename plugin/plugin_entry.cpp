@@ -3,17 +3,18 @@
 #include <exception>
 #include <string>
 
+#include "platform/vcl/system.h"
 #include "platform/win/utf8.h"
 #include "plugin/core/host_api.h"
 
 cpp::PluginBase* g_plugin = nullptr;
 
-void ReportBoundaryError(const char* what)
+void ReportBoundaryError(const char* what, const std::wstring* ownCaption)
 {
     try {
         std::wstring text = win::FromUtf8(what ? what : "");
         std::int32_t plugin = g_plugin ? g_plugin->PluginId() : 0;
-        const wchar_t* caption = g_plugin ? g_plugin->Name().c_str() : L"lumora";
+        const wchar_t* caption = ownCaption ? ownCaption->c_str() : g_plugin ? g_plugin->Name().c_str() : L"lumora";
         message_box(plugin, caption, text.c_str(), teskar::MessageBoxError);
     } catch (...) {
         // Nothing may unwind into the host, not even from reporting.
@@ -30,7 +31,14 @@ Result Guarded(Result fallback, Body body) noexcept
     try {
         return body();
     } catch (const std::exception& error) {
-        ReportBoundaryError(error.what());
+        // An error that names its own caption (the library's out of memory)
+        // is shown with it.
+        if (auto* boxed = dynamic_cast<const ErrorBoxText*>(&error)) {
+            const std::wstring caption = boxed->BoxCaption();
+            ReportBoundaryError(win::ToUtf8(boxed->BoxText()).c_str(), &caption);
+        } else {
+            ReportBoundaryError(error.what());
+        }
     } catch (...) {
         ReportBoundaryError("An unexpected error stopped the command.");
     }

@@ -95,6 +95,9 @@ int main(int argc, char** argv)
     {
         teskar::MainWindow window(host, scripted);
         window.show();
+        // A window manager activates a new main window; offscreen nothing
+        // does, and keys would find no focused control.
+        window.activateWindow();
         for (const std::string& plugin : args.plugins) {
             try {
                 host.LoadPluginFile(plugin);

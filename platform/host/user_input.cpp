@@ -18,13 +18,14 @@ QString Plain(QString caption)
     return caption.remove('&').section('\t', 0, 0).trimmed();
 }
 
-QWidget* FocusTarget()
+QWidget* FocusTarget(QWidget* fallback)
 {
     if (QWidget* focused = QApplication::focusWidget())
         return focused;
     // Without a window manager a window may not be active: take the
-    // control that has the focus within the working window.
-    QWidget* window = WorkingWindow(nullptr);
+    // control that has the focus within the working window, or within the
+    // main window when no window is active.
+    QWidget* window = WorkingWindow(fallback);
     QWidget* focused = window ? window->focusWidget() : nullptr;
     if (!focused)
         throw std::runtime_error("no control has the keyboard focus");
@@ -37,9 +38,9 @@ void SendKey(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers 
     QApplication::sendEvent(target, &event);
 }
 
-void Press(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+void Press(int key, Qt::KeyboardModifiers modifiers, const QString& text, QWidget* fallback)
 {
-    QPointer<QWidget> target = FocusTarget();
+    QPointer<QWidget> target = FocusTarget(fallback);
     SendKey(target, QEvent::KeyPress, key, modifiers, text);
     // The press may have moved the focus; the release goes where it is now.
     QWidget* now = QApplication::focusWidget();
@@ -84,7 +85,7 @@ void Click(QWidget* widget, QPoint point, Qt::MouseButton button, Qt::KeyboardMo
     }
 }
 
-void Keys(const QString& sequence)
+void Keys(const QString& sequence, QWidget* mainWindow)
 {
     QKeySequence keys = QKeySequence::fromString(sequence, QKeySequence::PortableText);
     bool known = !keys.isEmpty();
@@ -105,15 +106,15 @@ void Keys(const QString& sequence)
             text = " ";
         else if (key < 0x80 && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)))
             text = (modifiers & Qt::ShiftModifier) ? QString(QChar(key)) : QString(QChar(key)).toLower();
-        Press(key, modifiers, text);
+        Press(key, modifiers, text, mainWindow);
     }
 }
 
-void Type(const QString& text)
+void Type(const QString& text, QWidget* mainWindow)
 {
     for (QChar c : text) {
         int key = c.isLetter() && c.unicode() < 0x80 ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.toUpper().unicode();
-        Press(key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+        Press(key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c), mainWindow);
     }
 }
 

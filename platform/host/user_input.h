@@ -19,10 +19,11 @@ QWidget* WorkingWindow(QWidget* fallback);
 void Click(QWidget* widget, QPoint point, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool twice = false);
 
-// Keys like "Ctrl+Shift+Right" or "Tab, Tab" to the focused control.
-void Keys(const QString& sequence);
+// Keys like "Ctrl+Shift+Right" or "Tab, Tab" to the focused control; with
+// no window active, to the control focused in the main window.
+void Keys(const QString& sequence, QWidget* mainWindow);
 // Each character as a key press with that text, to the focused control.
-void Type(const QString& text);
+void Type(const QString& text, QWidget* mainWindow);
 
 // A visible control in the window (or its pop-ups) whose object name is the
 // text, or a button, label or check box whose caption is the text (without

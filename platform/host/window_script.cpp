@@ -96,6 +96,12 @@ void WindowScript::Settle()
     window_.Sync();
     window_.View()->Refresh();
     process();
+    // A window manager gives the activation back to the main window when a
+    // dialog closes; offscreen nothing does, and keys would go nowhere.
+    if (!QApplication::activeWindow() && window_.isVisible()) {
+        window_.activateWindow();
+        process();
+    }
 }
 
 void WindowScript::RunLine(const std::string& line)
@@ -143,10 +149,10 @@ bool WindowScript::RunMore(const std::vector<std::string>& w)
         WaitIdle();
     } else if (command == "keys") {
         ScriptNeed(w, 2, "keys KEYS");
-        input::Keys(Q(w[1]));
+        input::Keys(Q(w[1]), &window_);
     } else if (command == "type") {
         ScriptNeed(w, 2, "type TEXT");
-        input::Type(Q(w[1]));
+        input::Type(Q(w[1]), &window_);
     } else if (command == "press") {
         ScriptNeed(w, 2, "press NAME|CAPTION [WINDOW]");
         QWidget* window = Window(w, 2);

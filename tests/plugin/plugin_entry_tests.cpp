@@ -8,6 +8,7 @@
 #include "platform/win/module.h"
 #include "plugin/core/host_api.h"
 #include "plugin/plugin_entry.h"
+#include "platform/vcl/system.h"
 #include "tests/support/host_fixture.h"
 
 namespace {
@@ -15,11 +16,21 @@ namespace {
 struct Seen {
     std::vector<std::string> events;
     bool throwOnSelection = false;
+    bool throwBoxedOnSelection = false;
     bool refuseCreation = false;
     bool deleted = false;
     std::int32_t button = 0;
 };
 Seen g_seen;
+
+// An error that brings its own caption and text, as the control library's
+// out of memory does.
+class BoxedError : public std::exception, public ErrorBoxText {
+public:
+    const char* what() const noexcept override { return "bare text"; }
+    std::wstring BoxCaption() const override { return L"Library"; }
+    std::wstring BoxText() const override { return L"Not enough memory"; }
+};
 
 class TestPlugin : public cpp::PluginBase {
 public:
@@ -43,6 +54,8 @@ public:
     {
         if (g_seen.throwOnSelection)
             throw std::runtime_error("the selection could not be read");
+        if (g_seen.throwBoxedOnSelection)
+            throw BoxedError();
         g_seen.events.push_back("selection");
     }
 };
@@ -148,6 +161,13 @@ TEST_F(PluginEntry, AnExceptionInACallbackIsShownAndTheHostGoesOn)
               (std::vector<std::string>{"message_box(" + std::to_string(plugin) +
                                         ", \"test plugin\", \"the selection could not be read\", 16)"}));
     EXPECT_EQ(g_seen.events, (std::vector<std::string>{"selection"}));
+
+    host.log.Clear();
+    g_seen.throwBoxedOnSelection = true;
+    host.SetSelection({});
+    g_seen.throwBoxedOnSelection = false;
+    EXPECT_EQ(CallTexts("message_box"),
+              (std::vector<std::string>{"message_box(" + std::to_string(plugin) + ", \"Library\", \"Not enough memory\", 16)"}));
 }
 
 TEST_F(PluginEntry, FreeKeepsThePluginAndDetachDeletesIt)

@@ -12,21 +12,12 @@ namespace lumora_test {
 PluginFixture::PluginFixture()
 {
     ui_test::ensure_application();
-    if (const char* old = std::getenv("XDG_DATA_HOME")) {
-        savedDataHome = old;
-        hadDataHome = true;
-    }
-    setenv("XDG_DATA_HOME", settingsFolder.Path().c_str(), 1);
     BindPluginSide();
 }
 
 PluginFixture::~PluginFixture()
 {
     host.UnloadPlugins();
-    if (hadDataHome)
-        setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 }
 
 void PluginFixture::Load(bool keepLog)

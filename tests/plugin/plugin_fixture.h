@@ -5,6 +5,7 @@
 #pragma once
 
 #include "plugin/plugin.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/ui_support.h"
 
@@ -34,10 +35,8 @@ protected:
 
     std::int32_t pluginId = 0;
     TempFolder settingsFolder;
-
-private:
-    std::string savedDataHome;
-    bool hadDataHome = false;
+    // The plugin keeps its settings under the user's data folder.
+    ScopedEnv dataHome{"XDG_DATA_HOME", settingsFolder.Path().string()};
 };
 
 } // namespace lumora_test

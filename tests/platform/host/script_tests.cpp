@@ -6,6 +6,7 @@
 
 #include "platform/host/script.h"
 #include "tests/support/host_fixture.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ protected:
     }
 
     lumora_test::TempFolder folder;
+    // The plugin keeps its settings under the user's data folder.
+    lumora_test::TempFolder userData;
+    lumora_test::ScopedEnv dataHome{"XDG_DATA_HOME", userData.Path().string()};
 };
 
 TEST_F(ScriptTest, LoadsThePluginLibraryAndTheModel)

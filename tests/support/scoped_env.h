@@ -1,0 +1,35 @@
+// An environment variable set for the life of a test, then put back as it
+// was: tests that load the real plugin point its user folders at a
+// temporary folder, never at the user's own settings.
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace lumora_test {
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+} // namespace lumora_test
