@@ -736,7 +736,7 @@ void TformPropertyChoose::runFilter()
     if (filter)
         panelFilter->SetColor(filterColor);
     else if (vcl_qd::g_updateDesign)
-        vcl_qd::g_updateDesign->Apply(panelFilter);
+        vcl_qd::g_updateDesign->ApplyPanel(panelFilter);
     panelFilter->Invalidate();
 }
 

@@ -112,7 +112,7 @@ void Plugin::CreateButtons()
 
 void Plugin::LoadSettings()
 {
-    ::LoadSettings(settings, report, vcl_qd::windowsConfig);
+    ::LoadSettings(settings, report, vcl_qd::windowsConfig, this);
 }
 
 void Plugin::on_plugin_unload()
