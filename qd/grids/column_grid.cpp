@@ -744,6 +744,7 @@ void QD_column_grid::menuItemClick(TObject* sender)
 {
     switch (qd_menu_item_position(sender, FMenuItems)) {
     case 0: executeColumnDialog(); break;
+    case 1: ExportGridToFile(); break;
     case 2: switchOneLineList(); break;
     case 3: AdjustAllColSizes(0); break;
     default: break;

@@ -17,6 +17,10 @@ namespace config {
 struct Grid;
 }
 class QD_save_dialog;
+class TStringList;
+namespace xlsw {
+class Document;
+}
 namespace QD {
 class GridAccessible;
 }
@@ -81,6 +85,9 @@ private:
 
 using TCanDragDrop = std::function<void(TObject* Sender, int From, int To, const TPoint& Point, bool& Can)>;
 using TGetEditorEvent = std::function<void(TObject* sender, int colId, int row, TWinControl*& editor)>;
+// The owner fills the lines or the workbook of an export instead of the grid.
+using TExportCsvEvent = std::function<void(TObject* sender, TStringList* list)>;
+using TExportXlsEvent = std::function<void(TObject* sender, xlsw::Document& xls)>;
 
 class QD_column_grid : public QD_editors_grid {
 public:
@@ -103,6 +110,8 @@ public:
     TNotifyEvent OnBeforePopupGridMenu;
     TNotifyEvent OnColumnDialogClose;
     TGetEditorEvent OnGetEditor;
+    TExportCsvEvent OnExportCsv;
+    TExportXlsEvent OnExportXls;
 
     // Set-up ------------------------------------------------------------------
     void init_grid(const INIT_GRID* init, const GRID_COLUMN* columns);
@@ -190,6 +199,16 @@ public:
 
     // The column chooser (the header menu's first item), modal.
     void executeColumnDialog();
+
+    // Export (the header menu's second item): asks for a file with the
+    // save dialog and writes CSV or a workbook. The writers report a failed
+    // write with the library's message box and answer false; every write
+    // replaces the file whole or leaves it untouched.
+    void ExportGridToFile();
+    bool ExportToCsv(const std::wstring& fileName);
+    void exportCsvContent(TStringList* list);
+    bool ExportToXls(const std::wstring& fileName);
+    bool trySaveXls(xlsw::Document& xls, const std::wstring& fileName);
 
     // Saved layouts ------------------------------------------------------------------------
     void ReadColumnsFromConfig();

@@ -2,6 +2,7 @@
 // static description, default widths, hidden columns and the fixed-column
 // rule, fill mode, reordering, header cells and moving over hidden columns.
 #include "grid_fixture.h"
+#include "modal_support.h"
 
 #include "qd/grids/column_dialog.h"
 #include "qd/grids/column_grid.h"
@@ -11,7 +12,6 @@
 #include "qd/drawing.h"
 #include "qd/library_texts.h"
 
-#include <QTimer>
 #include <cstdlib>
 #include <functional>
 
@@ -65,22 +65,6 @@ struct ColumnGrid : ::testing::Test {
         return out;
     }
 };
-
-// Runs answer on the first modal form that opens (after a menu, say).
-void when_modal(std::function<void(TCustomForm*)> answer)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            if (Screen->Forms(i)->Modal()) {
-                poll->stop();
-                poll->deleteLater();
-                answer(Screen->Forms(i));
-                return;
-            }
-    });
-    poll->start(5);
-}
 
 } // namespace
 

@@ -1,0 +1,256 @@
+// Export of a tree grid to CSV and to a workbook, read back: spanning cells,
+// quotes and texts beyond ASCII; the owner's own content; a failed write
+// reported and the file not opened.
+#include "qd/grids/grid_export.h"
+#include "qd/grids/tree_grid.h"
+
+#include "platform/vcl/classes.h"
+#include "platform/vcl/forms.h"
+#include "platform/win/utf8.h"
+#include "platform/xls/xls_writer.h"
+#include "qd/code_page.h"
+#include "qd/message_dialog.h"
+#include "tests/support/ui_support.h"
+#include "modal_support.h"
+#include "tests/support/workbook_readback.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+// The shell's opener program (its header cannot be seen with the window calls).
+void shell_set_open_program(const std::string& program);
+
+namespace {
+
+struct Named : Smp_Node {
+    Named(std::wstring n, std::wstring v, bool s) : name(std::move(n)), value(std::move(v)), spans(s) {}
+    std::wstring name, value;
+    bool spans; // the name spans into the value column
+};
+
+const GRID_COLUMN kColumns[4] = {
+    {"Mark", L"", nullptr, 20, false},
+    {"Name", L"Name", nullptr, 120, false},
+    {"Value", L"Value", nullptr, 60, false},
+    {"Note", L"Note", nullptr, 60, false},
+};
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string utf8(const std::wstring& text) { return win::ToUtf8(text); }
+
+using grid_test::when_modal;
+
+struct GridExport : ::testing::Test {
+    TForm* form = nullptr;
+    QD_tree_grid* grid = nullptr;
+    INIT_GRID init{4, 2, -1, 1, 1, "Export", 1, 0};
+    std::vector<std::unique_ptr<Named>> nodes;
+    std::string folder = std::filesystem::temp_directory_path().string() + "/lumora_grid_export_" +
+                         std::to_string(::getpid());
+
+    void SetUp() override
+    {
+        ui_test::ensure_application();
+        std::filesystem::create_directories(folder);
+        // a (a1, a2), b: a's name spans the value column, b's the value and
+        // the note column.
+        nodes.push_back(std::make_unique<Named>(L"Zażółć \"gęślą\" jaźń; x", L"", true));
+        nodes.push_back(std::make_unique<Named>(L"a1", L"12.5", false));
+        nodes.push_back(std::make_unique<Named>(L"a2", L"12a", false));
+        nodes.push_back(std::make_unique<Named>(L"b", L"", true));
+        nodes[0]->append_child(nodes[1].get());
+        nodes[0]->append_child(nodes[2].get());
+        nodes[0]->append_sibling(nodes[3].get());
+        nodes[0]->set_expanded(true);
+        form = NewObject<TForm>(nullptr);
+        form->SetClientSize(320, 200);
+        grid = new QD_tree_grid(form);
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, 320, 200);
+        grid->OnCellData = [](TObject*, GridCellData& cell) {
+            auto* node = static_cast<Named*>(cell.item);
+            if (!node)
+                return;
+            if (cell.colId == 1) {
+                cell.text = node->name;
+                if (node->spans)
+                    cell.set_state(gcsSpanning);
+            } else if (cell.colId == 2) {
+                cell.text = node->value;
+                cell.set_text_format(DT_RIGHT);
+                if (node->spans && node->name == L"b")
+                    cell.set_state(gcsSpanning);
+            } else if (cell.colId == 3) {
+                cell.text = node->name == L"a1" ? L"n1" : L"";
+            }
+        };
+        form->Show();
+        grid->init_grid(&init, kColumns, nodes[0].get(), false);
+        ui_test::process_events();
+    }
+    void TearDown() override
+    {
+        delete form;
+        ui_test::process_events();
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+            (*it)->unlink();
+        std::filesystem::remove_all(folder);
+    }
+};
+
+} // namespace
+
+TEST_F(GridExport, CsvDoublesQuotesKeepsSpanningTextsAndTheirCharacters)
+{
+    const std::wstring lines[] = {
+        L"\"Name\";\"Value\";\"Note\";",
+        L"\"Zażółć \"\"gęślą\"\" jaźń; x\";\"\";\"\";",
+        L"\"a1\";\"12.5\";\"n1\";",
+        L"\"a2\";\"12a\";\"\";",
+        L"\"b\";\"\";\"\";",
+    };
+    const std::string path = folder + "/grid.csv";
+    ASSERT_TRUE(grid->ExportToCsv(w1250_to_wide(path)));
+    std::string expected;
+    for (const std::wstring& line : lines)
+        expected += wide_to_w1250(line) + "\r\n";
+    EXPECT_EQ(read_file(path), expected) << "in the system's code page";
+
+    // A text the code page cannot hold makes the whole file UTF-8.
+    nodes[3]->name = L"日本 b";
+    ASSERT_TRUE(grid->ExportToCsv(w1250_to_wide(path)));
+    expected = "\xEF\xBB\xBF";
+    for (const std::wstring& line : lines)
+        expected += utf8(line == lines[4] ? L"\"日本 b\";\"\";\"\";" : line) + "\r\n";
+    EXPECT_EQ(read_file(path), expected);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    // The owner may give the lines itself.
+    grid->OnExportCsv = [](TObject*, TStringList* list) { list->Add(L"own"); };
+    ASSERT_TRUE(grid->ExportToCsv(w1250_to_wide(path)));
+    EXPECT_EQ(read_file(path), "own\r\n");
+}
+
+TEST_F(GridExport, WorkbookReadsBackWithMergesNumbersAndTexts)
+{
+    const std::string path = folder + "/grid.xlsx";
+    ASSERT_TRUE(grid->ExportToXls(w1250_to_wide(path)));
+    lumora_test::Workbook book = lumora_test::ReadBack(path);
+    // Every shown column is a sheet column, the mark column included.
+    struct Expect {
+        int row, col;
+        std::string value;
+    } cells[] = {
+        {0, 1, "Name"},   {0, 2, "Value"}, {1, 1, utf8(L"Zażółć \"gęślą\" jaźń; x")},
+        {2, 1, "a1"},     {2, 2, "12.5"},  {2, 3, "n1"},
+        {3, 2, "12a"},    {4, 1, "b"},
+    };
+    for (const Expect& e : cells)
+        EXPECT_EQ(book.Value(0, e.row, e.col), e.value) << e.row << "," << e.col;
+    EXPECT_EQ(lumora_test::Field(book.Cell(0, 2, 2), 0), "n") << "a right-aligned number is a number";
+    EXPECT_EQ(lumora_test::Field(book.Cell(0, 3, 2), 0), "s") << "12a stays a text";
+    EXPECT_EQ(book.merges, (std::vector<std::string>{"0 B2:C2", "0 B5:D5"}))
+        << "b spans two cells in a row: one range over three columns";
+    EXPECT_EQ(lumora_test::Field(book.Cell(0, 2, 1), 4), "thin:000000/thin:000000/thin:000000/thin:000000");
+}
+
+TEST(GridExportMerges, AdjacentSpansJoinIntoOneRange)
+{
+    std::vector<MergedCell> list;
+    for (int c = 0; c < 3; ++c)
+        GridToXlsExporter::merge_into(list, MergedCell{c, 4, c + 1, 4});
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].col1, 0);
+    EXPECT_EQ(list[0].col2, 3);
+    GridToXlsExporter::merge_into(list, MergedCell{1, 4, 2, 4});
+    EXPECT_EQ(list.size(), 1u) << "a contained range changes nothing";
+    GridToXlsExporter::merge_into(list, MergedCell{0, 6, 1, 6});
+    EXPECT_EQ(list.size(), 2u) << "another row is another range";
+}
+
+TEST(GridExportNumbers, RightAlignedTextsThatReadAsNumbers)
+{
+    struct Case {
+        const wchar_t* text;
+        bool number;
+        double value;
+    } cases[] = {{L"12.5", true, 12.5}, {L"1,234.5", true, 1234.5}, {L"\u00A0-3 ", true, -3},
+                 {L"12a", false, 0},    {L"", false, 0}};
+    for (const Case& c : cases) {
+        double value = 0;
+        EXPECT_EQ(grid_text_to_number(c.text, value), c.number) << std::string(c.text, c.text + std::wcslen(c.text));
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(value, c.value);
+        }
+    }
+}
+
+// From the header menu: the dialog's choice, the written file opened; a
+// write that fails is reported and nothing is opened.
+TEST_F(GridExport, MenuExportOpensTheWrittenFileAndReportsAFailedWrite)
+{
+    const std::string opener = folder + "/opener";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.out.tmp\"\nmv \"$0.out.tmp\" \"$0.out\"\n";
+    }
+    chmod(opener.c_str(), 0755);
+    shell_set_open_program(opener);
+    QD_save_dialog dialog(nullptr);
+    QD_column_grid::SaveDialog = &dialog;
+    std::string chosen = folder + "/menu.csv";
+    TOpenDialog::SetTestAnswer([&](TOpenDialog& d) {
+        EXPECT_EQ(d.FileName(), L"Export");
+        d.SetFileName(w1250_to_wide(chosen));
+        d.SetFilterIndex(2);
+        return true;
+    });
+    ui_test::answer_popup(L"Eksportuj zawartość do pliku");
+    ui_test::click(grid, 3, 3);
+    ui_test::process_events();
+    for (int i = 0; i < 200 && !std::filesystem::exists(opener + ".out"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(read_file(opener + ".out"), chosen);
+    EXPECT_EQ(read_file(chosen).substr(0, 8), "\"Name\";\"");
+    std::filesystem::remove(opener + ".out");
+
+    // A workbook into a folder that does not exist.
+    chosen = folder + "/missing/menu.xlsx";
+    std::wstring reported;
+    when_modal([&](TCustomForm* box) {
+        reported = static_cast<Tdlg_message*>(box)->message_text;
+        box->SetModalResult(mrOk);
+    });
+    TOpenDialog::SetTestAnswer([&](TOpenDialog& d) {
+        d.SetFileName(w1250_to_wide(chosen));
+        d.SetFilterIndex(1);
+        return true;
+    });
+    ui_test::answer_popup(L"Eksportuj zawartość do pliku");
+    ui_test::click(grid, 3, 3);
+    ui_test::process_events();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(reported.rfind(L"Nie można zapisać pliku. Plik może być używany przez inny program.", 0), 0u)
+        << std::string(reported.begin(), reported.end());
+    EXPECT_GT(reported.size(), 70u) << "the cause follows";
+    EXPECT_FALSE(std::filesystem::exists(opener + ".out")) << "a file not written is not opened";
+    TOpenDialog::SetTestAnswer(nullptr);
+    QD_column_grid::SaveDialog = nullptr;
+    shell_set_open_program("xdg-open");
+}
