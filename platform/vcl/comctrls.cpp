@@ -1,4 +1,5 @@
 #include "platform/vcl/comctrls.h"
+#include "platform/vcl/control_widget.h"
 
 #include "platform/vcl/native_bridge.h"
 #include "platform/vcl/owner_draw.h"
@@ -64,7 +65,7 @@ QWidget* TDateTimePicker::CreateNative()
     e->setFrame(false);
     QObject::connect(e, &QDateEdit::dateChanged, e, [this](const QDate& d) {
         date_ = FromQDate(d);
-        Change();
+        run_guarded(this, [this] { Change(); });
     });
     auto* watch = new CalendarWatch(this, e);
     watch->on_shown = [this](bool shown) {
@@ -341,10 +342,12 @@ QWidget* TCustomListView::CreateNative()
             if (item->row_ == current)
                 selected_ = item;
         if (old != selected_ && OnSelectItem) {
-            if (old)
-                OnSelectItem(this, old, false);
-            if (selected_)
-                OnSelectItem(this, selected_, true);
+            run_guarded(this, [&] {
+                if (old)
+                    OnSelectItem(this, old, false);
+                if (selected_)
+                    OnSelectItem(this, selected_, true);
+            });
         }
     });
     return t;

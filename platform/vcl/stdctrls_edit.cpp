@@ -1,5 +1,6 @@
 // Edit and memo on Qt's line edit and plain text edit.
 #include "platform/vcl/stdctrls.h"
+#include "platform/vcl/control_widget.h"
 
 #include "platform/vcl/native_bridge.h"
 #include "platform/win/gdi.h"
@@ -72,7 +73,7 @@ QWidget* TCustomEdit::CreateNative()
 {
     auto* edit = new QLineEdit();
     edit->setFrame(false);
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { native_text_changed(false); });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { run_guarded(this, [this] { native_text_changed(false); }); });
     QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { modified_ = true; });
     return edit;
 }
@@ -477,7 +478,7 @@ QWidget* TCustomMemo::CreateNative()
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] {
         if (!setting_text_)
             SetModified(true);
-        native_text_changed(!setting_text_);
+        run_guarded(this, [this] { native_text_changed(!setting_text_); });
     });
     return edit;
 }

@@ -177,7 +177,7 @@ void TCustomComboBox::SyncNative()
         bridge()->watch(c->lineEdit());
         QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this](const QString& t) {
             text_ = t.toStdWString();
-            Change();
+            run_guarded(this, [this] { Change(); });
         });
     }
     c->clear();
