@@ -224,7 +224,7 @@ void TformColumns::buildControls()
     BindActionButton(buttonUpdateColors, actionUpdateColors);
 
     grid = new QD_tree_grid(this);
-    grid->SetName(L"grid");
+    grid->SetName(L"gridColumns");
     grid->SetParent(this);
     grid->SetAlign(alClient);
     grid->SetShowBorder(false);

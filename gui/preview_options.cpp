@@ -2,6 +2,7 @@
 // themes, the options panel, expansion, single-line mode, width fitting.
 #include "gui/preview_page.h"
 
+#include "gui/form_parts.h"
 #include "gui/report_row_sort.h"
 #include "platform/dx/spin_edit.h"
 #include "platform/vcl/actions.h"
@@ -158,6 +159,10 @@ void TformPreview::actionOptionsOnExecute(TObject*)
 
 void TformPreview::fitOptionsPanel()
 {
+    // The boxes as wide as their translated captions, so that a click on
+    // the box lands on its text or mark.
+    for (const OptionBox& each : optionBoxes)
+        FitControlToText(each.box);
     const int labels = std::max(labelTheme->Width(), labelView->Width());
     const int width = labels + comboTheme->Width() + 2 * panelTheme->BorderWidth() + 2 * panelOptions->BorderWidth();
     panelOptions->Constraints()->SetMinWidth(width);

@@ -71,7 +71,7 @@ TformPreview::TformPreview()
     buildActions();
     buildTopBar();
     grid = new QD_tree_grid(this);
-    grid->SetName(L"grid");
+    grid->SetName(L"gridPreview");
     splitter = new QD_splitter(this);
     buildOptionsPanel();
     grid->SetParent(this);
@@ -182,6 +182,12 @@ void TformPreview::buildTopBar()
     spinExpandLevel->SetWidth(41);
     buttonDefault = make(alRight, false);
     buttonOptions = make(alRight, false);
+    for (auto [button, name] : {std::pair{buttonRegenerate, L"buttonRegenerate"},
+                                std::pair{buttonUpdateColors, L"buttonUpdateColors"},
+                                std::pair{buttonAutoSelect, L"buttonAutoSelect"}, std::pair{buttonSave, L"buttonSave"},
+                                std::pair{buttonGridOptions, L"buttonGridOptions"},
+                                std::pair{buttonOptions, L"buttonOptions"}, std::pair{buttonDefault, L"buttonDefault"}})
+        button->SetName(name);
     // Left-aligned controls line up in the order of their positions; the
     // label and the spin edit follow the buttons, whose widths follow their
     // translated captions.
@@ -269,8 +275,9 @@ void TformPreview::buildOptionsPanel()
     labelTheme->SetCaption(L"text.ThemeColon");
     labelTheme->SetBounds(4, 6, 60, 15);
     comboTheme = new TColorBox(panelTheme);
+    comboTheme->SetName(L"comboTheme");
     comboTheme->SetParent(panelTheme);
-    comboTheme->SetBounds(70, 2, 150, 22);
+    comboTheme->SetBounds(70, 2, 180, 22);
     comboTheme->SetItemHeight(20);
     comboTheme->OnGetColors = [this](TObject*, TStrings* items) {
         static const TColor swatches[5] = {0x9BD7C4, 0xD7B395, 0x9496DA, 0x8FBFFA, 0xDCCD92};
@@ -301,10 +308,11 @@ void TformPreview::buildOptionsPanel()
     labelView->SetCaption(L"text.Type");
     labelView->SetBounds(12, y + 4, 60, 15);
     comboView = new TComboBox(sheetReport);
+    comboView->SetName(L"comboView");
     comboView->SetParent(sheetReport);
     comboView->SetStyle(csOwnerDrawFixed);
     comboView->SetItemHeight(20);
-    comboView->SetBounds(78, y, 150, 22);
+    comboView->SetBounds(78, y, 180, 22);
     comboView->OnDrawItem = [this](TWinControl*, int index, const TRect& rect, TOwnerDrawState) {
         TCanvas* canvas = comboView->Canvas();
         canvas->FillRect(rect);
@@ -431,6 +439,16 @@ bool TformPreview::progressCallback(void*, int percent)
     return update_progress_bar(plugin_id(), percent, nullptr, 0, 0) != 0;
 }
 
+void TformPreview::showProgressBar(const char* key)
+{
+    viewer::PluginInfo info;
+    services().Base().get_plugin_info(&info);
+    show_progress_bar(plugin_id(), 1, 0, info.name ? info.name : L"");
+    const std::wstring text = services().Base().LocalizedText(key);
+    if (!text.empty())
+        update_progress_bar(plugin_id(), 0, text.c_str(), 0, 0);
+}
+
 void TformPreview::generate()
 {
     // The grid lets go of the rows before the build replaces them, so that
@@ -439,10 +457,7 @@ void TformPreview::generate()
     grid->ClearRoots();
     try {
         if (report->IsHeavy()) {
-            const std::wstring text = services().Base().LocalizedText("text.GeneratingPreview");
-            show_progress_bar(plugin_id(), 1, 0, services().Base().Name().c_str());
-            if (!text.empty())
-                update_progress_bar(plugin_id(), 0, text.c_str(), 0, 0);
+            showProgressBar("text.GeneratingPreview");
             report->Build(progressCallback, this);
         } else {
             report->Build(nullptr, nullptr);

@@ -64,6 +64,9 @@ public:
     void WndProc(TMessage& message) override;
     // Progress of a build or a save on the host's progress bar.
     static bool progressCallback(void* page, int percent);
+    // Shows the host's progress bar captioned with the plugin's name, with
+    // the translated text of the key when there is one.
+    static void showProgressBar(const char* key);
     void expandToLevel(int level);
     void setupColumns();
     // Widths of the grid's columns from the report's stored widths, or

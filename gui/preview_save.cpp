@@ -62,10 +62,7 @@ void TformPreview::buttonSaveOnClick(TObject*)
         if (!dialog.Execute(Handle()))
             return;
         ProgressBarShown shown;
-        show_progress_bar(base().PluginId(), 1, 0, base().Name().c_str());
-        const std::wstring text = base().LocalizedText("text.SavingToExcel");
-        if (!text.empty())
-            update_progress_bar(base().PluginId(), 0, text.c_str(), 0, 0);
+        showProgressBar("text.SavingToExcel");
         try {
             exporter::Excel writer(*report);
             writer.callback = progressCallback;

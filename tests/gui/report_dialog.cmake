@@ -14,3 +14,14 @@ lumora_test(NAME gui_report_dialog_tests HOST QT
     ${LUMORA_FRAGMENT_DIR}/columns_page_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/preview_page_tests.cpp
   LIBS lumora_test_report_dialog)
+
+# The report road through the host window and the real plugin library.
+lumora_test(NAME gui_report_road_tests
+  SOURCES ${LUMORA_FRAGMENT_DIR}/report_road_tests.cpp
+  LIBS lumora_test_readback)
+target_compile_definitions(gui_report_road_tests PRIVATE
+  LUMORA_TESKAR_PATH="$<TARGET_FILE:teskar>"
+  LUMORA_PLUGIN_PATH="$<TARGET_FILE:lumora>"
+  LUMORA_SAMPLES="${CMAKE_SOURCE_DIR}/samples"
+  LUMORA_ROAD_SCRIPT="${LUMORA_FRAGMENT_DIR}/report_road.teskar")
+add_dependencies(gui_report_road_tests teskar lumora)

@@ -1,0 +1,93 @@
+// The report road in the host window, driven by a script as a user drives
+// it, with the workbook read back by openpyxl: header block, outline,
+// sorted rows, theme fills and the model views picture; the saved file is
+// opened through the shell.
+#include "tests/support/workbook_readback.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ReportRoad, ColumnsPreviewSortThemesAndWorkbook)
+{
+    const fs::path folder = fs::temp_directory_path() / ("lumora-report-road-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "bin");
+    // The shell's opener: records what it was asked to open.
+    const fs::path opener = folder / "bin" / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > \"" << (folder / "opened.txt").string() << "\"\n";
+    fs::permissions(opener, fs::perms::owner_all);
+
+    const std::string command = "env PATH=" + (folder / "bin").string() + ":/usr/bin:/bin PLUGIN=" + LUMORA_PLUGIN_PATH +
+                                " SAMPLES=" + LUMORA_SAMPLES + " OUT=" + folder.string() + " HOME=" + folder.string() +
+                                " XDG_DATA_HOME=" + folder.string() + " XDG_CONFIG_HOME=" + folder.string() +
+                                " QT_QPA_PLATFORM=offscreen timeout 120 " + LUMORA_TESKAR_PATH + " --script " +
+                                LUMORA_ROAD_SCRIPT + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    std::size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, got);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("window \"Report\" QWidget formExport"), std::string::npos) << output;
+    EXPECT_NE(output.find("progress bar shown [Lumora]"), std::string::npos) << output;
+    EXPECT_NE(output.find("== saved"), std::string::npos);
+
+    // Opened through the shell once saved; the waiting opener may lag a moment.
+    std::string opened;
+    for (int i = 0; i < 50 && opened.empty(); ++i) {
+        std::ifstream(folder / "opened.txt") >> opened;
+        if (opened.empty())
+            usleep(100000);
+    }
+    EXPECT_EQ(opened, (folder / "report.xlsx").string());
+
+    const lumora_test::Workbook book = lumora_test::ReadBack((folder / "report.xlsx").string());
+    // The picture of the model views above the header block.
+    ASSERT_EQ(book.images.size(), 1u);
+    int header = -1;
+    for (int row = 0; row < 60 && header < 0; ++row)
+        if (book.Value(0, row, 0) == "Title")
+            header = row;
+    ASSERT_GE(header, 0);
+    EXPECT_EQ(book.Value(0, header + 1, 0), "Date");
+    // The column headers, then the grand total and the groups by kind.
+    int top = -1;
+    for (int row = header; row < header + 20 && top < 0; ++row)
+        if (book.Value(0, row, 0) == "No.")
+            top = row;
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(book.Value(0, top, 1), "IfcEntity");
+    EXPECT_EQ(book.Value(0, top, 2), "Name");
+    EXPECT_EQ(book.Value(0, top, 4), "CO2 Total");
+    EXPECT_EQ(book.Value(0, top, 5), "Energy Total");
+    // The first group: the beams, sorted by name ascending and numbered so.
+    int beams = -1;
+    for (int row = top + 1; row < top + 6 && beams < 0; ++row)
+        if (book.Value(0, row, 1) == "IfcBeam")
+            beams = row;
+    ASSERT_GE(beams, 0);
+    EXPECT_EQ(book.Value(0, beams, 0), "1");
+    EXPECT_EQ(book.Value(0, beams + 1, 0), "1.1");
+    EXPECT_EQ(book.Value(0, beams + 1, 2), "First floor beam B1");
+    EXPECT_EQ(book.Value(0, beams + 2, 2), "First floor beam B2");
+    EXPECT_EQ(book.Value(0, beams + 3, 2), "Ground floor beam B1");
+    EXPECT_GT(book.Level(0, beams + 1), book.Level(0, beams));
+    // The group row is filled with the chosen theme (Blue, the one after Green).
+    EXPECT_EQ(lumora_test::Fill(book.Cell(0, beams, 1)), "DCE6F1") << book.Cell(0, beams, 1);
+    fs::remove_all(folder);
+}
+
+} // namespace
