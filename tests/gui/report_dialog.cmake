@@ -4,6 +4,7 @@ lumora_test(NAME gui_report_units_tests
 
 add_library(lumora_test_report_dialog STATIC
   ${CMAKE_SOURCE_DIR}/tests/plugin/windows/window_fixture.cpp
+  ${LUMORA_FRAGMENT_DIR}/gui_fixture.cpp
   ${LUMORA_FRAGMENT_DIR}/report_fixture.cpp)
 target_link_libraries(lumora_test_report_dialog PUBLIC gui_report plugin_data plugin_windows lumora_entry
   lumora_test_host lumora_test_ui lumora_test_source_tree GTest::gtest)

@@ -25,12 +25,7 @@ std::string narrow(const std::wstring& text)
 
 } // namespace
 
-TestServices::TestServices(cpp::PluginBase& base_, const std::wstring& settingsFile)
-    : base(base_), settings(std::make_unique<Settings>(settingsFile)), map(base_, database)
-{
-}
-
-bool TestServices::IsPropertyKnown(const std::wstring& set, const std::wstring& name)
+bool ModelServices::IsPropertyKnown(const std::wstring& set, const std::wstring& name)
 {
     if (!propertiesGathered) {
         objects::g_info.GatherProperties(objects::g_info.ModelObjects, properties);
@@ -42,7 +37,7 @@ bool TestServices::IsPropertyKnown(const std::wstring& set, const std::wstring& 
     return false;
 }
 
-const objects::MaterialSet& TestServices::Materials()
+const objects::MaterialSet& ModelServices::Materials()
 {
     if (!materialsGathered) {
         objects::g_info.GatherMaterials(objects::g_info.ModelObjects, materials);
@@ -51,9 +46,9 @@ const objects::MaterialSet& TestServices::Materials()
     return materials;
 }
 
-bool TestServices::IsMaterialKnown(const std::wstring& name) { return Materials().Names.count(name) != 0; }
+bool ModelServices::IsMaterialKnown(const std::wstring& name) { return Materials().Names.count(name) != 0; }
 
-void TestServices::ModelLoaded()
+void ModelServices::ModelLoaded()
 {
     properties.clear();
     propertiesGathered = false;
@@ -68,7 +63,7 @@ ReportFixture::ReportFixture()
     host.LoadTexts(pluginId, UTF8ToString(SourceFile("plugin/lumora_data/lang.en")));
     vcl_qd::PluginBase& layerBase = LoadedBase();
     host.LoadTexts(pluginId, UTF8ToString(SourceFile("plugin/lumora_data/lang.en")));
-    services = std::make_unique<TestServices>(layerBase, (folder.Path() / "settings.xml").wstring());
+    services = std::make_unique<ModelServices>(layerBase, (folder.Path() / "settings.xml").wstring());
     vcl_qd::SetServices(services.get());
     gui::Choosers().ChooseProperties = nullptr;
     gui::Choosers().ChoosePropertySet = nullptr;

@@ -6,13 +6,7 @@
 
 #include "gui/column_choosers.h"
 #include "gui/report_dialog.h"
-#include "plugin/data/data_sheet.h"
-#include "plugin/data/lumora_map.h"
-#include "plugin/data/settings.h"
-#include "plugin/windows/plugin_services.h"
-#include "report/exporter.h"
-#include "report/values_cache.h"
-#include "tests/plugin/windows/window_fixture.h"
+#include "tests/gui/gui_fixture.h"
 #include "tests/support/ui_support.h"
 
 #include <memory>
@@ -23,34 +17,21 @@ class QD_tree_grid;
 
 namespace lumora_test {
 
-class TestServices : public vcl_qd::PluginServices {
+// The dialogs' services that also know what the loaded model holds, so
+// that columns of missing properties show as unavailable.
+class ModelServices : public TestServices {
 public:
-    TestServices(cpp::PluginBase& base, const std::wstring& settingsFile);
+    using TestServices::TestServices;
 
-    cpp::PluginBase& Base() override { return base; }
-    exporter::Exporter& Report() override { return report; }
-    cache::Values& ValuesCache() override { return values; }
-    Settings& GetSettings() override { return *settings; }
-    DataSheet& Database() override { return database; }
-    LumoraMap& DataMap() override { return map; }
     bool IsPropertyKnown(const std::wstring& set, const std::wstring& name) override;
     const objects::MaterialSet& Materials() override;
     bool IsMaterialKnown(const std::wstring& name) override;
-    const std::vector<viewer::Classification>& Classifications() override { return classifications; }
     bool IsClassificationKnown(const std::wstring&, const std::wstring&) override { return false; }
     // Forgets what was gathered of the old model.
     void ModelLoaded();
 
-    cpp::PluginBase& base;
-    exporter::Exporter report;
-    cache::Values values;
-    std::unique_ptr<Settings> settings;
-    DataSheet database;
-    LumoraMap map;
-    std::vector<viewer::Classification> classifications;
     objects::PropertyMap properties;
     bool propertiesGathered = false;
-    objects::MaterialSet materials;
     bool materialsGathered = false;
 };
 
@@ -83,7 +64,7 @@ protected:
     // Clicks the middle of a grid cell.
     void ClickCell(QD_tree_grid& grid, int column, int row);
 
-    std::unique_ptr<TestServices> services;
+    std::unique_ptr<ModelServices> services;
     TformExport* dialog = nullptr;
     int chooserCalls = 0;
     exporter::Property lastChooserStart;
