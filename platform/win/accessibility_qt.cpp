@@ -332,12 +332,19 @@ void install_qt_accessibility()
     }
     installed = true;
     QAccessible::installFactory(Factory);
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_SELECTION, nullptr, Forward, 0, 0, WINEVENT_INCONTEXT);
     // A library that carries this code may be unloaded while the
-    // application goes on: its factory must not outlive it.
+    // application goes on: neither its factory nor its hook may outlive it.
+    // Made after the hook list, so it goes before the list does.
     static struct RemoveAtUnload {
-        ~RemoveAtUnload() { QAccessible::removeFactory(Factory); }
-    } removeAtUnload;
-    SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_SELECTION, nullptr, Forward, 0, 0, WINEVENT_INCONTEXT);
+        HWINEVENTHOOK hook;
+        ~RemoveAtUnload()
+        {
+            QAccessible::removeFactory(Factory);
+            UnhookWinEvent(hook);
+        }
+    } removeAtUnload{hook};
     PutFactoryLast();
 }
 
