@@ -10,4 +10,4 @@ lumora_test(NAME xls_writer_tests
 
 lumora_test(NAME xls_writer_fault_tests
   SOURCES ${LUMORA_FRAGMENT_DIR}/xls_writer_fault_tests.cpp
-  LIBS xls_writer win_module PkgConfig::LIBZIP)
+  LIBS xls_writer win_module PkgConfig::LIBZIP lumora_test_child)

@@ -4,6 +4,7 @@
 // without a warning.
 #include "platform/xls/xls_writer.h"
 #include "platform/win/utf8.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 #include <sstream>
 
 namespace {
+
+using lumora_test::InChild;
 
 namespace fs = std::filesystem;
 
@@ -56,38 +59,6 @@ std::vector<std::string> Entries(const fs::path& folder)
     return names;
 }
 
-// Runs body in a child process and answers what it reports ("" for all
-// well); the child's own setup (limits, mounts) stays in the child.
-std::string InChild(const std::function<std::string()>& body)
-{
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(channel[0]);
-        std::string report;
-        try {
-            report = body();
-        } catch (const std::exception& e) {
-            report = std::string("unexpected exception: ") + e.what();
-        }
-        if (::write(channel[1], report.data(), report.size()) < 0)
-            ::_exit(2);
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string report;
-    char chunk[512];
-    for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;)
-        report.append(chunk, static_cast<std::size_t>(n));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the child ended abnormally: " + report;
-    return report;
-}
 
 // Writes a good small workbook to path, then a large one over it that
 // fails; reports what differs from the expected outcome.

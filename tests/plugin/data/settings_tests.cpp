@@ -1,6 +1,7 @@
 // The settings component over its XML file, its reload for the plugin
 // object, and the interface helpers.
 #include "plugin/data/settings.h"
+#include "tests/support/child_process.h"
 #include "tests/support/source_tree.h"
 
 #include "platform/vcl/sysutils.h"
@@ -196,34 +197,6 @@ TEST_F(SettingsFile, ReloadSavesTheHeldSettingsFirstAndCopiesTheReportOptions)
 // not root, since root reads every file.
 class UnreadableSettings : public lumora_test::HostFixture {
 protected:
-    std::string InChild(const std::function<std::string()>& body)
-    {
-        int channel[2];
-        if (::pipe(channel) != 0)
-            return "no pipe";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(channel[0]);
-            std::string report;
-            if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                report = "cannot leave root";
-            else
-                report = body();
-            if (::write(channel[1], report.data(), report.size()) < 0)
-                ::_exit(2);
-            ::_exit(0);
-        }
-        ::close(channel[1]);
-        std::string report;
-        char chunk[512];
-        for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;)
-            report.append(chunk, static_cast<std::size_t>(n));
-        ::close(channel[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? report : "the child ended abnormally: " + report;
-    }
-
     lumora_test::TempFolder folder;
 };
 
@@ -247,7 +220,9 @@ TEST_F(UnreadableSettings, RunOnDefaultsTellOnceAndSaveNothingOverIt)
     fs::permissions(file, fs::perms::none);
     setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
 
-    const std::string report = InChild([&]() -> std::string {
+    const std::string report = lumora_test::InChild([&]() -> std::string {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return "cannot leave root";
         BindPluginSide();
         const std::int32_t id = host.LoadPlugin(nullptr, teskar::PluginExports());
         cpp::PluginBase plugin(nullptr, L"lumora");
