@@ -70,6 +70,10 @@ TformExport::TformExport() : vcl_qd::Dialog(&vcl_qd::Services()->Base(), nullptr
 
 TformExport::~TformExport()
 {
+    // The base destroys the tab sheets, and a destroyed active sheet makes
+    // the page control change pages: by then this dialog is no longer one.
+    pageControl->OnChange = nullptr;
+    OnShow = nullptr;
     preview.reset();
     columns.reset();
     // The check-box pictures lie in this dialog's image list.
