@@ -147,7 +147,10 @@ TEST_F(GridAccessibility, WindowHandsOutOneObjectForItsClientArea)
     LRESULT answer = grid->Perform(WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT)));
     IAccessible* taken = nullptr;
     EXPECT_EQ(ObjectFromLresult(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&taken)), S_OK);
-    EXPECT_EQ(ObjectFromLresult(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&taken)), E_INVALIDARG);
+    EXPECT_EQ(taken, first);
+    IAccessible* twice = reinterpret_cast<IAccessible*>(1);
+    EXPECT_EQ(ObjectFromLresult(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&twice)), E_INVALIDARG);
+    EXPECT_EQ(twice, nullptr);
     IEnumVARIANT* children = nullptr;
     EXPECT_EQ(first->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&children)), S_OK);
     void* none = reinterpret_cast<void*>(1);
@@ -155,7 +158,7 @@ TEST_F(GridAccessibility, WindowHandsOutOneObjectForItsClientArea)
               E_NOINTERFACE);
     EXPECT_EQ(none, nullptr);
     children->Release();
-    for (IAccessible* held : {first, again})
+    for (IAccessible* held : {first, again, taken})
         held->Release();
     // Switched off, the grid leaves the request to its base.
     QD_column_grid::EnableAccessibility = false;
