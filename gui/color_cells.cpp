@@ -10,6 +10,8 @@
 #include "platform/win/gdiplus.h"
 #include "qd/drawing.h"
 
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace gui {
@@ -18,18 +20,23 @@ namespace {
 
 std::uint8_t alpha_of(std::uint32_t color) { return static_cast<std::uint8_t>(color >> 24); }
 
-// The checkerboard brush, made on first use and kept for the library's life.
+struct BrushEnd {
+    void operator()(HBRUSH brush) const { DeleteObject(brush); }
+};
+
+// The checkerboard brush, made on first use and kept for the life of the
+// program or of the library that carries it.
 HBRUSH checkerboard_brush()
 {
-    static HBRUSH brush = [] {
+    static const std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushEnd> brush([] {
         // Rows of two bytes; the first six bits of the first byte are pixels.
         static const std::uint8_t bits[12] = {0xE3, 0, 0xE3, 0, 0xE3, 0, 0x1C, 0, 0x1C, 0, 0x1C, 0};
         HBITMAP pattern = CreateBitmap(6, 6, 1, 1, bits);
         HBRUSH made = CreatePatternBrush(pattern);
         DeleteObject(pattern);
         return made;
-    }();
-    return brush;
+    }());
+    return brush.get();
 }
 
 // Paints the hatch over the rectangle's pixels at the opacity.

@@ -19,6 +19,12 @@ QD_DrawingObjects drawing_objects;
 int drawing_starts = 0;
 bool drawing_made = false;
 
+void free_drawing_objects();
+
+struct DrawingEnd {
+    ~DrawingEnd();
+};
+
 HPEN dotted_pen(COLORREF color)
 {
     LOGBRUSH brush;
@@ -54,6 +60,10 @@ void make_drawing_objects()
     o.dotted_focus_pen = dotted_pen(shift_color(0x0042AEFE, -10));
     o.sign_bitmap = make_sign_bitmap();
     drawing_made = true;
+    // Objects made at first use, without a start, go with the program or
+    // the library that carries them. Made after the stock objects, so that
+    // it ends before them.
+    static const DrawingEnd end;
 }
 
 void free_drawing_objects()
@@ -66,6 +76,12 @@ void free_drawing_objects()
     delete o.sign_bitmap;
     o = QD_DrawingObjects();
     drawing_made = false;
+}
+
+DrawingEnd::~DrawingEnd()
+{
+    if (drawing_made)
+        free_drawing_objects();
 }
 
 int clamp_channel(int value, int delta)

@@ -18,6 +18,15 @@ bool InSelection(const TGridRect& r, int col, int row)
     return col >= r.Left && col <= r.Right && row >= r.Top && row <= r.Bottom;
 }
 
+struct SortArrowsEnd {
+    ~SortArrowsEnd()
+    {
+        delete QD_standard_grid::sortArrows.up;
+        delete QD_standard_grid::sortArrows.down;
+        QD_standard_grid::sortArrows = SortArrows{};
+    }
+};
+
 // A 7 x 8 arrow, black on white: tip row, widening rows, then the stem.
 TBitmap* MakeArrow(bool up)
 {
@@ -220,6 +229,9 @@ void QD_standard_grid::drawArrow(int x, int y)
     if (!sortArrows.up) {
         sortArrows.up = MakeArrow(true);
         sortArrows.down = MakeArrow(false);
+        // Arrows made without a start of the library go with the program or
+        // the library that carries them.
+        static const SortArrowsEnd end;
     }
     TBitmap* arrow = FSortColType == sctUp ? sortArrows.up : sortArrows.down;
     HDC dc = drawCanvas()->Handle();
