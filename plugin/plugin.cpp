@@ -1,5 +1,7 @@
 #include "plugin/plugin.h"
 
+#include "qd/grids/standard_grid.h"
+#include "qd/module_init.h"
 #include "gui/form_manual_add.h"
 #include "gui/form_properties.h"
 #include "gui/report_dialog.h"
@@ -9,6 +11,8 @@
 #include "plugin/data/settings.h"
 #include "plugin/windows/update_design.h"
 #include "plugin/windows/window_layer.h"
+#include "qd/grids/standard_grid.h"
+#include "qd/module_init.h"
 
 #include <cwctype>
 
@@ -32,6 +36,18 @@ std::wstring UpperExtension(const std::wstring& path)
 }
 
 } // namespace
+
+Plugin::LibraryLifetime::LibraryLifetime()
+{
+    qd_library_init();
+    Qd_standard_grid_init();
+}
+
+Plugin::LibraryLifetime::~LibraryLifetime()
+{
+    Qd_standard_grid_fini();
+    qd_library_fini();
+}
 
 Plugin::Plugin(HINSTANCE module_) : vcl_qd::PluginBase(module_, L"lumora")
 {

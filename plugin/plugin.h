@@ -99,6 +99,14 @@ private:
     // Step 5 and 6 of a cache reset, shared with a property change.
     void ResetReportCaches();
 
+    // The control library's shared state (command line, file table, grid
+    // pictures) lives as long as the plugin object, which the library's
+    // attach makes and its detach deletes: first made, last gone.
+    struct LibraryLifetime {
+        LibraryLifetime();
+        ~LibraryLifetime();
+    } library;
+
     std::int32_t group = 0;
     std::int32_t importButton = 0;
     std::int32_t measureButton = 0;

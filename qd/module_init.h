@@ -1,7 +1,7 @@
 // Start and end of the control library's shared state: the split command
 // line and the file-handle table. Guarded by one counter, so each step runs
-// once however often it is called; the plugin's attach and detach and the
-// test fixtures call them.
+// once however often it is called; the plugin object (made at the library's
+// attach, deleted at its detach) and the test fixtures call them.
 #pragma once
 
 #include <string>

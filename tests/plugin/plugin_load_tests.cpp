@@ -8,6 +8,7 @@
 #include "plugin/data/settings.h"
 #include "plugin/windows/update_design.h"
 #include "plugin/windows/window_layer.h"
+#include "qd/module_init.h"
 #include "report/column.h"
 
 #include <QWidget>
@@ -173,6 +174,22 @@ TEST_F(PluginLoad, UnloadThenLoadMakesTheDialogsAnew)
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(seen, plugin().ManualAddDialog());
     EXPECT_EQ(UTF8Encode(seen->Caption()), Text("text.ManualAttribution"));
+}
+
+} // namespace
+
+namespace {
+
+// The control library's shared state starts with the plugin object, which
+// the library's attach makes, and ends with it at detach.
+TEST(PluginLifetime, TheControlLibraryStartsWithThePluginObjectAndEndsWithIt)
+{
+    const int before = qd_library_init_count();
+    {
+        Plugin plugin(nullptr);
+        EXPECT_EQ(qd_library_init_count(), before + 1);
+    }
+    EXPECT_EQ(qd_library_init_count(), before);
 }
 
 } // namespace
