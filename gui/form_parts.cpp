@@ -29,6 +29,25 @@ QD_Panel* MakeLine(TWinControl* parent, TAlign align)
     return MakePanel(parent, align, 2, 0, bvLowered);
 }
 
+OkCancelButtons MakeOkCancelButtons(TWinControl* panel, int panelWidth, int top)
+{
+    auto make = [panel, top](const wchar_t* caption, int left) {
+        auto* button = new TButton(panel);
+        button->SetParent(panel);
+        button->SetCaption(caption);
+        button->SetBounds(left, top, 80, 25);
+        button->SetAnchors(TAnchors{akTop, akRight});
+        return button;
+    };
+    OkCancelButtons buttons;
+    buttons.cancel = make(L"text.Cancel", panelWidth - 5 - 80);
+    buttons.cancel->SetCancel(true);
+    buttons.cancel->SetModalResult(mrCancel);
+    buttons.ok = make(L"text.OK", panelWidth - 5 - 80 - 6 - 80);
+    buttons.ok->SetDefault(true);
+    return buttons;
+}
+
 TAction* MakeAction(TCustomActionList* list, const std::wstring& caption, int image, TShortCut shortcut,
                     TNotifyEvent handler)
 {

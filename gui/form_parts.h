@@ -6,6 +6,7 @@
 #include "platform/vcl/actions.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/extctrls.h"
+#include "platform/vcl/stdctrls.h"
 
 #include <string>
 
@@ -19,6 +20,15 @@ namespace gui {
 QD_Panel* MakePanel(TWinControl* parent, TAlign align, int size, int tag, TPanelBevel outer = bvNone);
 // A two-pixel lowered line.
 QD_Panel* MakeLine(TWinControl* parent, TAlign align);
+// The dialog's OK and Cancel buttons at the right of its bottom panel, which
+// is panelWidth wide: 80 x 25 each, 6 pixels apart and 5 from the edge,
+// anchored to the right; OK is the default button, Cancel the cancel button
+// that closes with mrCancel.
+struct OkCancelButtons {
+    TButton* ok;
+    TButton* cancel;
+};
+OkCancelButtons MakeOkCancelButtons(TWinControl* panel, int panelWidth, int top);
 // An action of the list: caption and hint are the text key, run by handler.
 TAction* MakeAction(TCustomActionList* list, const std::wstring& caption, int image, TShortCut shortcut,
                     TNotifyEvent handler);

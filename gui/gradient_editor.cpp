@@ -250,19 +250,9 @@ void TformGradient::buildForm()
 
     panelBottom = gui::MakePanel(this, alBottom, 39, 2);
     panelBottom->SetBorderWidth(5);
-    buttonCancel = new TButton(panelBottom);
-    buttonCancel->SetParent(panelBottom);
-    buttonCancel->SetCaption(L"text.Cancel");
-    buttonCancel->SetBounds(445 - 5 - 80, 7, 80, 25);
-    buttonCancel->SetAnchors(TAnchors{akTop, akRight});
-    buttonCancel->SetCancel(true);
-    buttonCancel->SetModalResult(mrCancel);
-    buttonOk = new TButton(panelBottom);
-    buttonOk->SetParent(panelBottom);
-    buttonOk->SetCaption(L"text.OK");
-    buttonOk->SetBounds(445 - 5 - 80 - 6 - 80, 7, 80, 25);
-    buttonOk->SetAnchors(TAnchors{akTop, akRight});
-    buttonOk->SetDefault(true);
+    const gui::OkCancelButtons buttons = gui::MakeOkCancelButtons(panelBottom, 445, 7);
+    buttonOk = buttons.ok;
+    buttonCancel = buttons.cancel;
     buttonOk->SetModalResult(mrOk);
     panelLine = gui::MakeLine(this, alBottom);
 

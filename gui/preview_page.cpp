@@ -279,7 +279,7 @@ void TformPreview::buildOptionsPanel()
     comboTheme->SetParent(panelTheme);
     comboTheme->SetBounds(70, 2, 180, 22);
     comboTheme->SetItemHeight(20);
-    comboTheme->OnGetColors = [this](TObject*, TStrings* items) {
+    comboTheme->OnGetColors = [](TObject*, TStrings* items) {
         static const TColor swatches[5] = {0x9BD7C4, 0xD7B395, 0x9496DA, 0x8FBFFA, 0xDCCD92};
         static const char* keys[5] = {"text.Green", "text.Blue", "text.Red", "text.Orange", "text.Teal"};
         for (int i = 0; i < 5; ++i)

@@ -269,19 +269,9 @@ void TformPropertyChoose::buildForm()
     checkShowAvailableProp->SetParent(panelBottom);
     checkShowAvailableProp->SetCaption(L"text.ShowOnlyAvailableProperties");
     checkShowAvailableProp->SetBounds(200, 8, 200, 21);
-    buttonCancel = new TButton(panelBottom);
-    buttonCancel->SetParent(panelBottom);
-    buttonCancel->SetCaption(L"text.Cancel");
-    buttonCancel->SetBounds(670 - 5 - 80, 6, 80, 25);
-    buttonCancel->SetAnchors(TAnchors{akTop, akRight});
-    buttonCancel->SetCancel(true);
-    buttonCancel->SetModalResult(mrCancel);
-    buttonOk = new TButton(panelBottom);
-    buttonOk->SetParent(panelBottom);
-    buttonOk->SetCaption(L"text.OK");
-    buttonOk->SetBounds(670 - 5 - 80 - 6 - 80, 6, 80, 25);
-    buttonOk->SetAnchors(TAnchors{akTop, akRight});
-    buttonOk->SetDefault(true);
+    const OkCancelButtons buttons = MakeOkCancelButtons(panelBottom, 670, 6);
+    buttonOk = buttons.ok;
+    buttonCancel = buttons.cancel;
     buttonOk->OnClick = [this](TObject* s) { buttonOkOnClick(s); };
     panelLine = MakeLine(this, alBottom);
 

@@ -87,7 +87,6 @@ private:
     HRESULT check(const VARIANT& child);
 
     Children children_;
-    bool reserved_ = false;
     IAccessible* standard_ = nullptr;
     ULONG refs_ = 1;
     ULONG position_ = 0;

@@ -61,7 +61,7 @@ protected:
             }
             row->Works.push_back(work);
         };
-        plan->OnGetLinks = [this](TObject*, TLinks* links) {
+        plan->OnGetLinks = [](TObject*, TLinks* links) {
             auto* link = new TLink;
             link->FirstType = ltStop;
             link->FirstDay = 7;
