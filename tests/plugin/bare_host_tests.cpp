@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ struct Seen {
     std::wstring language;
 } g_seen;
 
-std::wstring g_text;
+// The host owns its texts for as long as it runs, one for each key.
+std::map<std::string, std::wstring> g_texts;
 
 } // namespace
 
@@ -44,8 +46,9 @@ BARE_HOST_EXPORT std::uint8_t load_texts(std::int32_t, const wchar_t* path)
 // Every key is its own text.
 BARE_HOST_EXPORT const wchar_t* get_text(std::int32_t, const char* key)
 {
-    g_text.assign(key, key + std::char_traits<char>::length(key));
-    return g_text.c_str();
+    std::wstring& text = g_texts[key];
+    text.assign(key, key + std::char_traits<char>::length(key));
+    return text.c_str();
 }
 BARE_HOST_EXPORT std::int32_t create_group(std::int32_t, std::int32_t, const wchar_t* caption)
 {
