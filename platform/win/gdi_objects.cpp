@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace win {
@@ -69,8 +70,15 @@ T* make_stock(T* object)
     return object;
 }
 
+// The stock set lives as long as the program, or the library that carries
+// it: its end frees the objects, which DeleteObject never does.
 struct Stock {
     std::array<HGDIOBJ, 20> objects{};
+    ~Stock()
+    {
+        for (HGDIOBJ object : objects)
+            delete object;
+    }
     Stock()
     {
         auto brush = [](UINT style, COLORREF c) {
@@ -109,8 +117,9 @@ Stock& stock()
 
 HFONT default_font()
 {
-    static Font* font = [] {
-        auto* f = new Font;
+    // A stock object like the others: freed when the program or the library ends.
+    static const std::unique_ptr<Font> font = [] {
+        auto f = std::make_unique<Font>();
         f->stock = true;
         f->logfont.lfHeight = -11;
         wcscpy(f->logfont.lfFaceName, L"Tahoma");
@@ -118,7 +127,7 @@ HFONT default_font()
     }();
     if (font->qfont.family().isEmpty() || font->qfont.pixelSize() <= 0)
         font->qfont = font_from_logfont(font->logfont);
-    return font;
+    return font.get();
 }
 
 } // namespace win
