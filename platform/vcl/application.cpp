@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QThread>
+#include <memory>
 
 ApplicationRef Application;
 ScreenRef Screen;
@@ -24,16 +25,26 @@ bool application_filter(MSG& message, void*)
     return handled;
 }
 
+// The application object goes with the program, or with the library that
+// carries it, and takes its message hook along.
+struct ApplicationEnd {
+    void operator()(TApplication* app) const
+    {
+        win::set_message_filter(nullptr, nullptr);
+        delete app;
+    }
+};
+
 } // namespace
 
 TApplication* ApplicationRef::operator->() const
 {
-    static TApplication* app = [] {
-        auto* a = new TApplication(nullptr);
+    static const std::unique_ptr<TApplication, ApplicationEnd> app = [] {
+        std::unique_ptr<TApplication, ApplicationEnd> a(new TApplication(nullptr));
         win::set_message_filter(application_filter, nullptr);
         return a;
     }();
-    return app;
+    return app.get();
 }
 
 ApplicationRef::operator TApplication*() const
@@ -43,8 +54,8 @@ ApplicationRef::operator TApplication*() const
 
 TScreen* ScreenRef::operator->() const
 {
-    static TScreen* screen = new TScreen(nullptr);
-    return screen;
+    static const std::unique_ptr<TScreen> screen(new TScreen(nullptr));
+    return screen.get();
 }
 
 ScreenRef::operator TScreen*() const

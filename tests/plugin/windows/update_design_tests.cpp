@@ -137,7 +137,9 @@ TEST_F(Design, HostColoursByTagOnFormsPanelsAndSplitters)
     host.gui.theme = 0;
     design.Apply(&form);
     EXPECT_EQ(kept->ColorBorderHi(), 0x100) << "host colour 0 in theme 0";
+    // Neither has an owner; the form's end only takes them off it.
     delete inner;
+    delete frame;
 }
 
 TEST_F(Design, GridColoursAndTextElementsFromTheHost)
