@@ -18,10 +18,18 @@ target_compile_definitions(host_window_tests PRIVATE
 add_dependencies(host_window_tests teskar host_window_test_plugin)
 
 # Focus, pop-ups and modal windows as on a desktop: the same tests on Xvfb.
+# A desktop has a session bus too: without one, Qt's D-Bus thread has
+# libdbus start dbus-launch for each program, and libdbus loses the buffer
+# of that failed start.
 find_program(LUMORA_XVFB_RUN xvfb-run)
+find_program(LUMORA_DBUS_RUN_SESSION dbus-run-session)
 if(LUMORA_XVFB_RUN)
+  set(LUMORA_SESSION_BUS)
+  if(LUMORA_DBUS_RUN_SESSION)
+    set(LUMORA_SESSION_BUS ${LUMORA_DBUS_RUN_SESSION} --)
+  endif()
   add_test(NAME HostWindowOnAnXServer
     COMMAND ${LUMORA_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
-            $<TARGET_FILE:host_window_tests> --gtest_filter=HostWindow.*)
+            ${LUMORA_SESSION_BUS} $<TARGET_FILE:host_window_tests> --gtest_filter=HostWindow.*)
   set_tests_properties(HostWindowOnAnXServer PROPERTIES ENVIRONMENT "LUMORA_WINDOW_TEST_X=1;LC_ALL=C.UTF-8")
 endif()
