@@ -109,10 +109,29 @@ qint64 Pump::QDateTime_ms()
     return clock.elapsed();
 }
 
-Pump& pump()
+// The pump goes with the program or with the library that carries it: a
+// library unloaded while the application runs must leave no object of its
+// code in the event loop. Made at the first message or timer; a call after
+// the end finds none.
+struct PumpHolder {
+    Pump* pump = nullptr;
+    bool ended = false;
+    ~PumpHolder()
+    {
+        delete pump;
+        pump = nullptr;
+        ended = true;
+    }
+};
+// At namespace scope, so it ends after every object made later on first use
+// (the application, forms), whose ends may still kill timers.
+PumpHolder holder;
+
+Pump* pump()
 {
-    static Pump* p = new Pump;
-    return *p;
+    if (!holder.pump && !holder.ended)
+        holder.pump = new Pump;
+    return holder.pump;
 }
 
 } // namespace
@@ -157,9 +176,12 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     m.message = message;
     m.wParam = wParam;
     m.lParam = lParam;
+    Pump* p = pump();
+    if (!p)
+        return FALSE;
     auto* e = new PostedMessage(window, m);
     e->to_window = window != nullptr;
-    QCoreApplication::postEvent(&pump(), e);
+    QCoreApplication::postEvent(p, e);
     return TRUE;
 }
 
@@ -185,7 +207,9 @@ LRESULT DefWindowProcW(HWND, UINT message, WPARAM, LPARAM)
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC callback)
 {
-    Pump& p = pump();
+    if (!pump())
+        return 0;
+    Pump& p = *pump();
     if (!window && id == 0)
         id = ++p.next_thread_timer;
     TimerKey key{window, id};
@@ -208,7 +232,9 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC callback)
 
 BOOL KillTimer(HWND window, UINT_PTR id)
 {
-    Pump& p = pump();
+    if (!pump())
+        return FALSE;
+    Pump& p = *pump();
     auto it = p.timers.find(TimerKey{window, id});
     if (it == p.timers.end())
         return FALSE;
