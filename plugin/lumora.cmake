@@ -18,7 +18,12 @@ lumora_plugin_part(plugin_object)
 
 add_library(lumora MODULE ${LUMORA_FRAGMENT_DIR}/create_plugin.cpp)
 set_target_properties(lumora PROPERTIES PREFIX "" OUTPUT_NAME lumora LINK_DEPENDS ${LUMORA_FRAGMENT_DIR}/lumora.map)
-target_link_options(lumora PRIVATE "LINKER:--version-script=${LUMORA_FRAGMENT_DIR}/lumora.map" "LINKER:--no-undefined")
+target_link_options(lumora PRIVATE "LINKER:--version-script=${LUMORA_FRAGMENT_DIR}/lumora.map")
+# Every symbol resolved at link time; but clang's sanitizer runtimes are the
+# executable's, so a sanitized or fuzzing clang build leaves them open.
+if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (LUMORA_FUZZ OR LUMORA_SANITIZE)))
+  target_link_options(lumora PRIVATE "LINKER:--no-undefined")
+endif()
 
 # The data folder beside the library: lumora_data/ with lang.en and the images.
 file(GLOB LUMORA_DATA_FILES CONFIGURE_DEPENDS ${LUMORA_FRAGMENT_DIR}/lumora_data/*)
