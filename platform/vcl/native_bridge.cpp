@@ -5,6 +5,7 @@
 #include "platform/win/gdi_objects.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -106,6 +107,13 @@ void NativeBridge::apply_style(TColor color, TFont& font)
 
 bool NativeBridge::eventFilter(QObject* watched, QEvent* event)
 {
+    // An open drop-down list or popup menu holds the keys only until it
+    // closes and the focus comes back; as on Windows the control keeps the
+    // focus meanwhile, also when a key it passed on opened the list.
+    if (event->type() == QEvent::FocusOut && to_popup(static_cast<QFocusEvent*>(event))) {
+        await_popup_close();
+        return false;
+    }
     if (passing_ || !native_)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -138,12 +146,7 @@ bool NativeBridge::eventFilter(QObject* watched, QEvent* event)
         QWidget* now = QApplication::focusWidget();
         if (!in && now && window->isAncestorOf(now))
             return false;
-        if (in == focused_)
-            return false;
-        focused_ = in;
-        QPointer<NativeBridge> alive(this);
-        SendDirect(window, event);
-        return !alive;
+        return pass_focus(in, event);
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -165,6 +168,46 @@ bool NativeBridge::eventFilter(QObject* watched, QEvent* event)
     }
     default: return false;
     }
+}
+
+bool NativeBridge::in_other_popup(QWidget* w) const
+{
+    QWidget* window = control_->widget();
+    return w && window && w->window() != window->window() && w->window()->windowType() == Qt::Popup;
+}
+
+bool NativeBridge::to_popup(QFocusEvent* event) const
+{
+    return event->reason() == Qt::PopupFocusReason || in_other_popup(QApplication::focusWidget());
+}
+
+bool NativeBridge::pass_focus(bool in, QEvent* event)
+{
+    QWidget* window = control_->widget();
+    if (in == focused_ || !window)
+        return false;
+    focused_ = in;
+    QPointer<NativeBridge> alive(this);
+    SendDirect(window, event);
+    return !alive;
+}
+
+void NativeBridge::await_popup_close()
+{
+    if (popup_watch_)
+        return;
+    // The control leaves only if the focus goes on from the popup to a
+    // widget outside the control rather than back into it.
+    popup_watch_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (in_other_popup(now))
+            return;
+        QObject::disconnect(popup_watch_);
+        QWidget* window = control_->widget();
+        if (!window || (now && window->isAncestorOf(now)))
+            return;
+        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+        pass_focus(false, &out);
+    });
 }
 
 void NativeBridge::forward_mouse(const TMessage& m)

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QFocusEvent;
 class QKeyEvent;
 class QRegion;
 class QWidget;
@@ -46,6 +47,15 @@ protected:
 
 private:
     void deliver();
+    // Hands the control its focus change unless it has it already; true
+    // when the bridge went away meanwhile.
+    bool pass_focus(bool in, QEvent* event);
+    // The focus went into a popup: waits for where it goes when that closes.
+    void await_popup_close();
+    // A widget in a popup window other than the control's own.
+    bool in_other_popup(QWidget* widget) const;
+    // The focus leaves for a popup (a drop-down list, a menu).
+    bool to_popup(QFocusEvent* event) const;
 
     TWinControl* control_;
     QPointer<QWidget> native_;
@@ -55,5 +65,6 @@ private:
     bool delivered_ = false;
     bool passing_ = false;
     bool focused_ = false;
+    QMetaObject::Connection popup_watch_;
     bool mouse_from_native_ = false;
 };

@@ -417,6 +417,11 @@ void TCustomComboBox::WndProc(TMessage& m)
         m.Result = 1;
         return;
     case CB_GETDROPPEDSTATE: m.Result = dropped_ ? 1 : 0; return;
+    case WM_KILLFOCUS:
+        // The list does not stay open behind a control that left.
+        if (dropped_)
+            SetDroppedDown(false);
+        break;
     case CB_SETITEMHEIGHT: {
         int h = static_cast<int>(m.LParam);
         if (static_cast<std::intptr_t>(m.WParam) == -1) {

@@ -10,8 +10,31 @@
 #include "qd/combo.h"
 #include "qd/grids/tree_grid.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+
+#include <cstdlib>
+#include <tuple>
+
 namespace lumora_test {
 namespace {
+
+// Moves the mouse onto an item of a combo box's open list and clicks it.
+void clickListItem(QComboBox* combo, int index)
+{
+    QAbstractItemView* view = combo->view();
+    QWidget* viewport = view->viewport();
+    const QPoint at = view->visualRect(view->model()->index(index, 0)).center();
+    for (auto [type, button, buttons] : {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons()},
+                                         std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+                                         std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons()}}) {
+        QMouseEvent e(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+    ui_test::process_events();
+}
 
 class ColumnsPage : public ReportFixture {
 protected:
@@ -106,21 +129,47 @@ TEST_F(ColumnsPage, AUnitChangeConvertsByTheFactorAndAnUnknownUnitIsReadOnly)
     EXPECT_TRUE(ColumnsGrid().GetCellState(unit, 1) & gcsEditable);
     EXPECT_TRUE(ColumnsGrid().GetCellState(unit, 2) & gcsReadOnly);
 
-    // The offscreen platform hands the focus to an opened list, which ends
-    // the in-cell edit at once; the combo's enter and exit are run as the
-    // grid runs them around an edit.
+    // The list opens as the edit starts; an item is chosen from it with the
+    // mouse, then with keys, and the edit ends as a person ends it.
     QD_combo* combo = page().comboUnit;
-    for (auto [to, factor] : {std::pair{L"mm", 1000.0}, std::pair{L"m", 1.0}}) {
-        ColumnsGrid().setRow(1);
-        combo->OnEnter(combo);
-        EXPECT_EQ(combo->Items()->Count(), 5);
-        EXPECT_EQ(combo->Text(), w1250_to_wide(length->Unit.Name));
-        combo->SetDroppedDown(false);
-        combo->SetItemIndex(combo->Items()->IndexOf(to));
-        combo->OnExit(combo);
-        EXPECT_EQ(w1250_to_wide(length->Unit.Name), to);
-        EXPECT_DOUBLE_EQ(length->Unit.TagMultiplier, factor);
-    }
+    QComboBox* native = combo->Handle()->findChild<QComboBox*>();
+    ASSERT_NE(native, nullptr);
+    auto startEdit = [&] {
+        const TRect cell = ColumnsGrid().CellRect(unit, 1);
+        ui_test::double_click(&ColumnsGrid(), cell.Left + 5, (cell.Top + cell.Bottom) / 2);
+        ui_test::process_events();
+        EXPECT_TRUE(combo->Visible());
+        EXPECT_TRUE(combo->DroppedDown()) << "the list stays open: opening it is no exit";
+    };
+    startEdit();
+    ASSERT_EQ(combo->Items()->Count(), 5);
+    clickListItem(native, combo->Items()->IndexOf(L"mm"));
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_TRUE(combo->Visible()) << "choosing closes the list, not the edit";
+    EXPECT_EQ(combo->Text(), L"mm");
+    ClickCell(ColumnsGrid(), displayOf(2), 2);
+    EXPECT_FALSE(combo->Visible());
+    EXPECT_EQ(w1250_to_wide(length->Unit.Name), L"mm");
+    EXPECT_DOUBLE_EQ(length->Unit.TagMultiplier, 1000.0);
+    EXPECT_EQ(ColumnsGrid().GetCellText(unit, 1), L"mm");
+
+    startEdit();
+    Press(Qt::Key_F4);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_TRUE(combo->Visible());
+    Press(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(combo->DroppedDown());
+    const int steps = combo->Items()->IndexOf(L"m") - combo->Items()->IndexOf(L"mm");
+    for (int i = 0; i < std::abs(steps); ++i)
+        Press(steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->Text(), L"m");
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(combo->Visible());
+    EXPECT_EQ(w1250_to_wide(length->Unit.Name), L"m");
+    EXPECT_DOUBLE_EQ(length->Unit.TagMultiplier, 1.0);
+    EXPECT_EQ(ColumnsGrid().GetCellText(unit, 1), L"m");
 }
 
 TEST_F(ColumnsPage, TheRadiosSetTheScopeAndTheCheckedOneChangesNothing)

@@ -274,6 +274,53 @@ TEST_F(StdControls, ComboItemIndexByCodeFiresNothingChoosingDoes)
     EXPECT_EQ(edit->Perform(CB_GETDROPPEDWIDTH, 0, 0), 250);
 }
 
+TEST_F(StdControls, AnOpenComboListKeepsTheFocusInTheComboUntilItGoesElsewhere)
+{
+    auto* combo = add<TComboBox>(10, 10, 150, 23);
+    combo->SetStyle(csDropDownList);
+    for (const wchar_t* item : {L"m", L"cm", L"mm"})
+        combo->Items()->Add(item);
+    auto* edit = add<TEdit>(10, 50, 150, 23);
+    combo->OnEnter = record("enter");
+    combo->OnExit = record("exit");
+    form->Show();
+    combo->SetFocus();
+    process_events();
+    auto press = [](int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        key(qtKey, modifiers);
+        process_events();
+    };
+
+    // Opening and closing the list, by code, keys or a choice, is no exit.
+    combo->SetDroppedDown(true);
+    process_events();
+    ASSERT_TRUE(combo->DroppedDown());
+    press(Qt::Key_F4);
+    EXPECT_FALSE(combo->DroppedDown());
+    press(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(combo->DroppedDown());
+    press(Qt::Key_End);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->Text(), L"mm");
+    EXPECT_TRUE(combo->Focused());
+    EXPECT_EQ(events, (std::vector<std::string>{"enter"}));
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit"}));
+
+    // When the focus goes on from the open list, the combo leaves once.
+    combo->SetFocus();
+    press(Qt::Key_F4);
+    ASSERT_TRUE(combo->DroppedDown());
+    events.clear();
+    edit->SetFocus();
+    process_events();
+    EXPECT_EQ(events, (std::vector<std::string>{"exit"}));
+    EXPECT_FALSE(combo->DroppedDown()) << "leaving closes the list";
+    EXPECT_TRUE(edit->Focused());
+}
+
 TEST_F(StdControls, OwnerDrawnComboDrawsItsCurrentItemThroughOnDrawItem)
 {
     auto* combo = add<TComboBox>(10, 10, 150, 24);
