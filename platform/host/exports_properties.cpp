@@ -80,6 +80,8 @@ TESKAR_EXPORT void add_or_change_object_property(std::int32_t plugin, const view
     }
     property.unit = value->unit ? model.Texts().Narrow(value->unit) : nullptr;
     model.SetProperty(key->objectId, key->setName ? key->setName : L"", property);
+    if (host->window)
+        host->window->PropertiesWritten();
 }
 
 TESKAR_EXPORT std::int32_t get_object_materials3(std::int32_t plugin, std::uint64_t object, viewer::Material3* records,

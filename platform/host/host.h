@@ -170,6 +170,9 @@ public:
     virtual viewer::TabSheetPlacement ShowTabSheet(std::int32_t tabSheet) = 0;
     // Whether unanswered questions show real dialogs (not in scripts).
     virtual bool AsksTheUser() const = 0;
+    // A plugin added or changed an object's property; the window tells the
+    // plugins once, when the command that wrote is over.
+    virtual void PropertiesWritten() {}
 };
 
 class Host {

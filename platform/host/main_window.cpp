@@ -279,6 +279,18 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void MainWindow::PropertiesWritten()
+{
+    // One event for all the properties a command writes, after it.
+    if (propertiesWritten_)
+        return;
+    propertiesWritten_ = true;
+    QTimer::singleShot(0, this, [this] {
+        propertiesWritten_ = false;
+        host_.Fire(Api::on_property_change);
+    });
+}
+
 bool MainWindow::AsksTheUser() const
 {
     return !scripted_ || (scriptQueued && scriptQueued());

@@ -49,6 +49,7 @@ public:
     void ShowProgress(bool show, const std::wstring& caption) override;
     bool UpdateProgress(std::int32_t position, std::int32_t maximum, const std::wstring& text) override;
     viewer::TabSheetPlacement ShowTabSheet(std::int32_t tabSheet) override;
+    void PropertiesWritten() override;
     bool AsksTheUser() const override;
 
 protected:
@@ -77,6 +78,7 @@ private:
     std::string modelPath_;
     std::size_t seenCalls_ = 0;
     bool switching_ = false;
+    bool propertiesWritten_ = false;  // on_property_change is on its way
 };
 
 } // namespace teskar

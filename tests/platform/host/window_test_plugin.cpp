@@ -88,6 +88,25 @@ void MarkClicked()
     Say("context button clicked");
 }
 
+// Writes two properties of one object, as a command that attributes data.
+void WriteClicked()
+{
+    for (const wchar_t* name : {L"First", L"Second"}) {
+        viewer::PropertyKey key;
+        key.objectId = 1005;
+        key.setName = L"Test";
+        key.propertyName = name;
+        viewer::PropertyValue value;
+        value.name = name;
+        value.kind = viewer::PropertyValueNumber;
+        value.number = 1.0;
+        HOST(add_or_change_object_property)(g_id, &key, &value);
+    }
+    Say("wrote two properties");
+}
+
+void PropertiesChanged() { Say("properties changed"); }
+
 // A long task with the host's progress bar; the user may cancel it.
 void CountClicked()
 {
@@ -159,6 +178,7 @@ extern "C" __attribute__((visibility("default"))) void on_plugin_load(std::int32
     Say(main ? "loaded with a main window" : "loaded without a main window");
     HOST(on_selection_change)(id, SelectionChanged);
     HOST(on_context_menu)(id, ContextMenu);
+    HOST(on_property_change)(id, PropertiesChanged);
     HOST(on_tab_sheet_change)(id, TabSheetChange);
     HOST(on_tab_sheet_placement)(id, TabSheetPlacement);
     std::int32_t group = HOST(create_group)(id, 0, L"Test tools");
@@ -171,6 +191,8 @@ extern "C" __attribute__((visibility("default"))) void on_plugin_load(std::int32
     HOST(set_button_small_image)(id, g_mark, DataFile("ask16.png").c_str());
     std::int32_t count = HOST(create_button)(id, group, CountClicked);
     HOST(set_button_text)(id, count, L"Count", L"Counts with a progress bar");
+    std::int32_t write = HOST(create_button)(id, group, WriteClicked);
+    HOST(set_button_text)(id, write, L"Write", L"Writes two properties");
     g_sheet = HOST(create_tab_sheet)(id, L"Test sheet", 0);
 }
 

@@ -226,6 +226,17 @@ TEST_F(HostWindow, TheProgressDialogCancels)
     EXPECT_LT(cancelled[0], 1000);
 }
 
+// The properties a command writes are told to the plugins once, after it.
+TEST_F(HostWindow, PropertiesWrittenByACommandRaiseOnePropertyChangeAfterIt)
+{
+    Outcome run = Teskar("plugin ${PLUGIN}\nmodel ${MODEL}\npress Write\necho next line\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Before(run.output, "plugin: wrote two properties\n", "plugin: properties changed\n")) << run.output;
+    EXPECT_TRUE(Before(run.output, "plugin: properties changed\n", "next line\n")) << run.output;
+    std::size_t first = run.output.find("properties changed");
+    EXPECT_EQ(run.output.find("properties changed", first + 1), std::string::npos) << "one event for both";
+}
+
 TEST_F(HostWindow, AFolderIsNoScript)
 {
     Outcome run = TeskarOn(folder_.string());
