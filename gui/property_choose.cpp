@@ -103,15 +103,24 @@ void draw_check_box(TCanvas* canvas, int x, int y, int state)
 
 } // namespace
 
-bool TformPropertyChoose::ChooseProperties(std::vector<exporter::Property>& out, const exporter::Property& property,
-                                           wchar_t initialFilter)
+std::unique_ptr<TformPropertyChoose> TformPropertyChoose::Run(int mode, const exporter::Property& property,
+                                                              wchar_t initialFilter)
 {
     if (!vcl_qd::Services())
-        return false;
-    std::unique_ptr<TformPropertyChoose> dialog(NewObject<TformPropertyChoose>(2, property));
+        return nullptr;
+    std::unique_ptr<TformPropertyChoose> dialog(NewObject<TformPropertyChoose>(mode, property));
     if (initialFilter)
         dialog->SetFilterText(std::wstring(1, initialFilter));
     if (dialog->ShowModal() != mrOk)
+        return nullptr;
+    return dialog;
+}
+
+bool TformPropertyChoose::ChooseProperties(std::vector<exporter::Property>& out, const exporter::Property& property,
+                                           wchar_t initialFilter)
+{
+    std::unique_ptr<TformPropertyChoose> dialog = Run(2, property, initialFilter);
+    if (!dialog)
         return false;
     dialog->GetResult(out);
     return true;
@@ -119,12 +128,8 @@ bool TformPropertyChoose::ChooseProperties(std::vector<exporter::Property>& out,
 
 bool TformPropertyChoose::ChoosePropertySet(exporter::Property& property, wchar_t initialFilter)
 {
-    if (!vcl_qd::Services())
-        return false;
-    std::unique_ptr<TformPropertyChoose> dialog(NewObject<TformPropertyChoose>(1, property));
-    if (initialFilter)
-        dialog->SetFilterText(std::wstring(1, initialFilter));
-    if (dialog->ShowModal() != mrOk)
+    std::unique_ptr<TformPropertyChoose> dialog = Run(1, property, initialFilter);
+    if (!dialog)
         return false;
     const exporter::Property* chosenRow = dialog->CurrentRowProperty();
     if (!chosenRow)

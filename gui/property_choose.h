@@ -131,6 +131,9 @@ public:
     const std::set<exporter::Property, exporter::PropertyLess>& Chosen() const { return chosen; }
 
 private:
+    // The chooser in its mode, shown modally with the filter started by the
+    // typed character; null when there is no plugin or the user cancelled.
+    static std::unique_ptr<TformPropertyChoose> Run(int mode, const exporter::Property& property, wchar_t initialFilter);
     void buildForm();
     void buildImages();
     void buildTree();
