@@ -86,7 +86,11 @@ int main(int argc, char** argv)
     }
     if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && std::string(platform) == "offscreen")
         qInstallMessageHandler(QuietOffscreen);
-    QApplication application(argc, argv);
+    // The options are the host's own: Qt would read "--plugin" as its own
+    // and try to load the plugin library as a platform plugin.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
     application.setApplicationName("Teskar");
 
     int status = 0;

@@ -47,12 +47,13 @@ protected:
         return TeskarOn(path.string());
     }
 
-    Outcome TeskarOn(const std::string& scriptPath)
+    // arguments: the program's own before the script, as a user gives them.
+    Outcome TeskarOn(const std::string& scriptPath, const std::string& arguments = "")
     {
         std::string command = std::string("env PLUGIN=") + LUMORA_WINDOW_TEST_PLUGIN + " MODEL=" + LUMORA_SAMPLE_MODEL +
                               " OUT=" + folder_.string() +
                               (OnXServer() ? " QT_QPA_PLATFORM=xcb " : " QT_QPA_PLATFORM=offscreen ") +
-                              "timeout 120 " + LUMORA_TESKAR_PATH + " --script " + scriptPath +
+                              "timeout 120 " + LUMORA_TESKAR_PATH + " " + arguments + " --script " + scriptPath +
                               (OnXServer() ? " --show" : "") + " 2>&1";
         Outcome run;
         FILE* pipe = popen(command.c_str(), "r");
@@ -235,6 +236,19 @@ TEST_F(HostWindow, PropertiesWrittenByACommandRaiseOnePropertyChangeAfterIt)
     EXPECT_TRUE(Before(run.output, "plugin: properties changed\n", "next line\n")) << run.output;
     std::size_t first = run.output.find("properties changed");
     EXPECT_EQ(run.output.find("properties changed", first + 1), std::string::npos) << "one event for both";
+}
+
+// The model and the plugins named on the command line are the host's own
+// options: Qt takes none of them for one of its own.
+TEST_F(HostWindow, TheCommandLineOpensTheModelAndLoadsThePlugin)
+{
+    fs::path script = folder_ / "ribbon.teskar";
+    std::ofstream(script) << "print ribbon\n";
+    Outcome run = TeskarOn(script.string(), std::string(LUMORA_SAMPLE_MODEL) + " --plugin " + LUMORA_WINDOW_TEST_PLUGIN);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("plugin: loaded with a main window"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Test tools"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("No such plugin"), std::string::npos) << run.output;
 }
 
 TEST_F(HostWindow, AFolderIsNoScript)
