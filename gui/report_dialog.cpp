@@ -66,6 +66,9 @@ TformExport::TformExport() : vcl_qd::Dialog(&vcl_qd::Services()->Base(), nullptr
     buildActions();
     OnShow = [this](TObject*) { formOnShow(); };
     LocalizeAll();
+    // The option boxes take the width of their translated captions; a page
+    // shown before the texts were translated measured the text keys.
+    preview->fitOptionsPanel();
 }
 
 TformExport::~TformExport()
