@@ -4,6 +4,7 @@
 
 #include "gui/form_parts.h"
 #include "gui/report_row_sort.h"
+#include "platform/dx/page_control.h"
 #include "platform/dx/spin_edit.h"
 #include "platform/vcl/actions.h"
 #include "platform/vcl/extctrls.h"
@@ -164,7 +165,15 @@ void TformPreview::fitOptionsPanel()
     for (const OptionBox& each : optionBoxes)
         FitControlToText(each.box);
     const int labels = std::max(labelTheme->Width(), labelView->Width());
-    const int width = labels + comboTheme->Width() + 2 * panelTheme->BorderWidth() + 2 * panelOptions->BorderWidth();
+    // The lists start right after the wider label, and the panel holds
+    // them whole: no narrower than its page's frame and margins need.
+    comboTheme->SetLeft(labelTheme->Left() + labels + 6);
+    comboView->SetLeft(labelView->Left() + labels + 6);
+    panelTheme->SetWidth(comboTheme->Left() + comboTheme->Width() + panelTheme->BorderWidth());
+    const int frame = std::max(0, panelOptions->Width() - sheetReport->ClientWidth());
+    const int width = std::max({labels + comboTheme->Width() + 2 * panelTheme->BorderWidth() + 2 * panelOptions->BorderWidth(),
+                                panelTheme->Left() + panelTheme->Width() + frame,
+                                comboView->Left() + comboView->Width() + frame});
     panelOptions->Constraints()->SetMinWidth(width);
     panelOptions->SetWidth(width);
 }
