@@ -102,7 +102,7 @@ void Plugin::on_plugin_load(std::int32_t plugin, std::uint8_t flag, HWND parent)
 
 void Plugin::CreateButtons()
 {
-    struct ButtonSpec {
+    struct RibbonButton {
         std::int32_t Plugin::*id;
         bool inGroup;
         const char* caption;
@@ -110,19 +110,19 @@ void Plugin::CreateButtons()
         const wchar_t* largeImage;
         const wchar_t* smallImage;
     };
-    static const ButtonSpec buttons[] = {
+    static const RibbonButton buttons[] = {
         {&Plugin::importButton, true, "btn_import", "btn_import.hint", L"import_32.png", L"import_16.png"},
         {&Plugin::measureButton, true, "btn_measure", "btn_measure.hint", L"measure_32.png", L"measure_16.png"},
         {&Plugin::lumoraButton, false, "btn_lumora", "btn_lumora.hint", nullptr, L"Lumora_16.png"},
         {&Plugin::reportButton, true, "btn_report", "btn_report.hint", L"report_32.png", L"report_16.png"},
     };
-    for (const ButtonSpec& spec : buttons) {
-        const std::int32_t id = create_button(pluginId, spec.inGroup ? group : -1, ClickCallback());
-        this->*spec.id = id;
-        set_button_text(pluginId, id, HostText(spec.caption), HostText(spec.hint));
-        if (spec.largeImage)
-            set_button_image(pluginId, id, DataPath(spec.largeImage).c_str());
-        set_button_small_image(pluginId, id, DataPath(spec.smallImage).c_str());
+    for (const RibbonButton& button : buttons) {
+        const std::int32_t id = create_button(pluginId, button.inGroup ? group : -1, ClickCallback());
+        this->*button.id = id;
+        set_button_text(pluginId, id, HostText(button.caption), HostText(button.hint));
+        if (button.largeImage)
+            set_button_image(pluginId, id, DataPath(button.largeImage).c_str());
+        set_button_small_image(pluginId, id, DataPath(button.smallImage).c_str());
     }
 }
 
