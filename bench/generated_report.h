@@ -8,7 +8,7 @@
 #include "model/object_info.h"
 #include "model/predicate.h"
 #include "platform/host/host.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 #include "report/exporter.h"
 
 namespace bench {

@@ -2,7 +2,7 @@
 # one painted frame, against the bare build in the same run.
 if(TARGET benchmark::benchmark)
   add_executable(preview_open_bench ${LUMORA_FRAGMENT_DIR}/preview_open_bench.cpp)
-  target_link_libraries(preview_open_bench PRIVATE teskar_host_program gui_report plugin_data lumora_test_ui
+  target_link_libraries(preview_open_bench PRIVATE teskar_host_program gui_report data_layer lumora_test_ui
     benchmark::benchmark)
   target_include_directories(preview_open_bench PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(preview_open_bench PROPERTIES ENABLE_EXPORTS ON)

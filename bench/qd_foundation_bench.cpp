@@ -1,4 +1,4 @@
-#include "plugin/core/string_pool.h"
+#include "base/string_pool.h"
 #include "qd/smp_node.h"
 
 #include <benchmark/benchmark.h>

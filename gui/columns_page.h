@@ -6,7 +6,7 @@
 // straight into the plugin's report definition and marks it changed.
 #pragma once
 
-#include "plugin/windows/frame.h"
+#include "windows/frame.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,12 +3,12 @@
 #include "gui/form_parts.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/sysutils.h"
-#include "plugin/core/host_api.h"
-#include "plugin/core/plugin_base.h"
-#include "plugin/data/data_sheet.h"
-#include "plugin/data/lumora_data_tab.h"
-#include "plugin/data/lumora_map.h"
-#include "plugin/windows/plugin_services.h"
+#include "base/host_api.h"
+#include "base/plugin_base.h"
+#include "data/data_sheet.h"
+#include "data/lumora_data_tab.h"
+#include "data/lumora_map.h"
+#include "windows/plugin_services.h"
 #include "qd/panel.h"
 
 #include <algorithm>

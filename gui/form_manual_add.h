@@ -3,7 +3,7 @@
 // to the host as their "Lumora" property sets.
 #pragma once
 
-#include "plugin/windows/qd_window.h"
+#include "windows/qd_window.h"
 #include "qd/grids/tree_grid.h"
 
 #include <cstdint>

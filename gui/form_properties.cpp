@@ -1,10 +1,10 @@
 #include "gui/form_properties.h"
 
 #include "platform/vcl/sysutils.h"
-#include "plugin/core/plugin_base.h"
-#include "plugin/data/lumora_data_tab.h"
-#include "plugin/data/lumora_map.h"
-#include "plugin/windows/plugin_services.h"
+#include "base/plugin_base.h"
+#include "data/lumora_data_tab.h"
+#include "data/lumora_map.h"
+#include "windows/plugin_services.h"
 
 namespace {
 

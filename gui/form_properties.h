@@ -3,7 +3,7 @@
 // fixed English texts.
 #pragma once
 
-#include "plugin/windows/qd_window.h"
+#include "windows/qd_window.h"
 #include "qd/grids/tree_grid.h"
 #include "qd/smp_node.h"
 

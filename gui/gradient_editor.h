@@ -6,7 +6,7 @@
 #pragma once
 
 #include "model/predicate_gradient.h"
-#include "plugin/windows/qd_window.h"
+#include "windows/qd_window.h"
 
 #include <memory>
 #include <vector>

@@ -5,7 +5,7 @@
 // export, and the model colouring and selection that link rows to objects.
 #pragma once
 
-#include "plugin/windows/frame.h"
+#include "windows/frame.h"
 #include "qd/grids/grid_cell_data.h"
 
 #include <cstdint>

@@ -3,10 +3,10 @@
 
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/system.h"
-#include "plugin/core/host_api.h"
-#include "plugin/core/interface_helpers.h"
-#include "plugin/core/plugin_base.h"
-#include "plugin/windows/plugin_services.h"
+#include "base/host_api.h"
+#include "base/interface_helpers.h"
+#include "base/plugin_base.h"
+#include "windows/plugin_services.h"
 #include "qd/grids/tree_grid.h"
 #include "report/excel_writer.h"
 

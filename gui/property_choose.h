@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/mask_regex.h"
-#include "plugin/windows/qd_window.h"
+#include "windows/qd_window.h"
 #include "qd/smp_node.h"
 #include "report/column.h"
 

@@ -11,6 +11,6 @@ add_library(gui_report STATIC
   ${LUMORA_FRAGMENT_DIR}/preview_save.cpp
   ${LUMORA_FRAGMENT_DIR}/preview_model.cpp
   ${LUMORA_FRAGMENT_DIR}/report_dialog.cpp)
-target_link_libraries(gui_report PUBLIC plugin_windows plugin_settings report_engine report_excel report_values_cache
-  model_objects model_color_tree plugin_helpers plugin_questions vcl_dialogs gui_property_choose gui_gradient_editor gui_color_cells gui_form_parts dx_standin qd_tree_grid qd_controls)
+target_link_libraries(gui_report PUBLIC windows_layer data_layer report_engine report_excel report_values_cache
+  model_objects model_color_tree base_layer vcl_dialogs gui_property_choose gui_gradient_editor gui_color_cells gui_form_parts dx_standin qd_tree_grid qd_controls)
 lumora_plugin_part(gui_report)

@@ -6,7 +6,7 @@
 #include "platform/dx/page_control.h"
 #include "platform/vcl/actions.h"
 #include "platform/win/keyboard.h"
-#include "plugin/windows/plugin_services.h"
+#include "windows/plugin_services.h"
 #include "qd/combo.h"
 #include "qd/grids/standard_grid.h"
 #include "report/exporter.h"

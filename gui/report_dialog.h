@@ -5,7 +5,7 @@
 // loads, model changes and host selection changes.
 #pragma once
 
-#include "plugin/windows/qd_window.h"
+#include "windows/qd_window.h"
 
 #include <memory>
 

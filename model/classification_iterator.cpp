@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/object_value.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 namespace classification {
 

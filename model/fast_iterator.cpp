@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 namespace property {
 

@@ -1,6 +1,6 @@
 #include "model/material_iterator.h"
 
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 namespace material {
 

@@ -5,7 +5,7 @@
 #include "model/classification_iterator.h"
 #include "model/material_iterator.h"
 #include "model/predicate_gradient.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 namespace objects {
 

@@ -2,7 +2,7 @@
 
 #include "model/material_iterator.h"
 #include "model/predicate.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 #include "qd/code_page.h"
 
 namespace objects {

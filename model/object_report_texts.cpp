@@ -2,7 +2,7 @@
 #include "model/object_info.h"
 
 #include "model/material_iterator.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 namespace objects {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 namespace cpp {
 

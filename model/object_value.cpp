@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/float_text.h"
-#include "plugin/core/string_pool.h"
+#include "base/string_pool.h"
 #include "qd/rounding.h"
 
 namespace objects {

@@ -4,8 +4,8 @@
 #include "model/classification_iterator.h"
 #include "model/material_iterator.h"
 #include "model/object_values.h"
-#include "plugin/core/host_api.h"
-#include "plugin/core/string_pool.h"
+#include "base/host_api.h"
+#include "base/string_pool.h"
 
 namespace objects {
 

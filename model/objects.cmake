@@ -6,7 +6,7 @@ add_library(model_objects STATIC
   ${LUMORA_FRAGMENT_DIR}/material_iterator.cpp
   ${LUMORA_FRAGMENT_DIR}/object_info.cpp
   ${LUMORA_FRAGMENT_DIR}/object_value.cpp)
-target_link_libraries(model_objects PUBLIC lumora_host_api qd_foundation plugin_string_pool win_locale model_rules)
+target_link_libraries(model_objects PUBLIC base_layer qd_foundation win_locale model_rules)
 lumora_plugin_part(model_objects)
 
 # Object colours from the colour rules over the model's object hierarchy.

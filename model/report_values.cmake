@@ -6,6 +6,6 @@ add_library(model_report_queries STATIC
   ${LUMORA_FRAGMENT_DIR}/object_coloring.cpp
   ${LUMORA_FRAGMENT_DIR}/object_values.cpp
   ${LUMORA_FRAGMENT_DIR}/object_value_fills.cpp)
-target_link_libraries(model_report_queries PUBLIC model_objects model_classification lumora_host_api plugin_string_pool)
+target_link_libraries(model_report_queries PUBLIC model_objects model_classification base_layer)
 lumora_plugin_part(model_report_queries)
 

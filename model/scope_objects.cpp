@@ -1,7 +1,7 @@
 #include "model/scope_objects.h"
 
 #include "model/object_info.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 # An object library: nothing calls the exports at link time, yet every one
 # must be in the library (and in a test program that stands in for it).
 add_library(lumora_entry OBJECT ${LUMORA_FRAGMENT_DIR}/plugin_entry.cpp)
-target_link_libraries(lumora_entry PUBLIC plugin_base lumora_host_api win_module vcl_core)
+target_link_libraries(lumora_entry PUBLIC base_layer win_module vcl_core)
 lumora_plugin_part(lumora_entry)
 
 # The plugin object: ribbon, commands, model caches and the plugin's windows.
@@ -12,7 +12,7 @@ add_library(plugin_object STATIC
   ${LUMORA_FRAGMENT_DIR}/plugin.cpp
   ${LUMORA_FRAGMENT_DIR}/plugin_caches.cpp
   ${LUMORA_FRAGMENT_DIR}/plugin_commands.cpp)
-target_link_libraries(plugin_object PUBLIC lumora_entry gui_data_forms gui_report plugin_windows plugin_data plugin_settings
+target_link_libraries(plugin_object PUBLIC lumora_entry gui_data_forms gui_report windows_layer data_layer
   report_engine report_values_cache model_objects model_classification model_rules)
 lumora_plugin_part(plugin_object)
 

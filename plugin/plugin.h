@@ -6,11 +6,11 @@
 
 #include "model/object_info.h"
 #include "platform/abi/teskar_api.h"
-#include "plugin/data/data_sheet.h"
-#include "plugin/data/lumora_map.h"
-#include "plugin/data/measurement.h"
-#include "plugin/windows/plugin_services.h"
-#include "plugin/windows/qd_plugin_base.h"
+#include "data/data_sheet.h"
+#include "data/lumora_map.h"
+#include "data/measurement.h"
+#include "windows/plugin_services.h"
+#include "windows/qd_plugin_base.h"
 #include "report/exporter.h"
 #include "report/values_cache.h"
 

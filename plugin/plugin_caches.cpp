@@ -6,7 +6,7 @@
 #include "gui/form_properties.h"
 #include "model/classification_iterator.h"
 #include "model/predicate.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 #include <cwchar>
 

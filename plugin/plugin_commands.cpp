@@ -5,8 +5,8 @@
 #include "gui/form_manual_add.h"
 #include "gui/form_properties.h"
 #include "gui/report_dialog.h"
-#include "plugin/core/host_api.h"
-#include "plugin/data/import.h"
+#include "base/host_api.h"
+#include "data/import.h"
 
 void Plugin::RunImport()
 {

@@ -5,7 +5,7 @@
 
 #include "platform/vcl/system.h"
 #include "platform/win/utf8.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 cpp::PluginBase* g_plugin = nullptr;
 

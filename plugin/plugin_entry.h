@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/abi/teskar_api.h"
-#include "plugin/core/plugin_base.h"
+#include "base/plugin_base.h"
 
 #define LUMORA_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -2,7 +2,7 @@
 
 #include "model/object_info.h"
 #include "platform/win/locale.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 #include <algorithm>
 #include <tuple>

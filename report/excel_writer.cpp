@@ -3,8 +3,8 @@
 #include "model/object_info.h"
 #include "platform/vcl/sysutils.h"
 #include "platform/xls/xls_picture.h"
-#include "plugin/core/host_api.h"
-#include "plugin/core/interface_helpers.h"
+#include "base/host_api.h"
+#include "base/interface_helpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/xls/xls_writer.h"
-#include "plugin/core/screenshots.h"
+#include "base/screenshots.h"
 #include "report/exporter.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "model/fast_iterator.h"
 #include "model/scope_objects.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 namespace exporter {
 

@@ -8,7 +8,7 @@
 #include "model/material_iterator.h"
 #include "model/object_info.h"
 #include "model/scope_objects.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 namespace exporter {
 

@@ -8,7 +8,7 @@
 #include "model/material_iterator.h"
 #include "model/object_info.h"
 #include "platform/win/locale.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 #include <cstring>
 

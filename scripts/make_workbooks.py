@@ -6,7 +6,7 @@ of the tests. Run with the system Python (it needs python3-openpyxl):
 
 Outputs (committed; rerun after changing this script):
   samples/lumora_database.xlsx                   sample database (openpyxl)
-  tests/plugin/data/workbooks/database_libreoffice.xlsx
+  tests/data/workbooks/database_libreoffice.xlsx
                                                  the same database, written
                                                  the way LibreOffice Calc
                                                  writes a workbook

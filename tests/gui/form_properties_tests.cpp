@@ -4,7 +4,7 @@
 
 #include "platform/vcl/sysutils.h"
 #include "platform/win/locale.h"
-#include "plugin/data/lumora_data_tab.h"
+#include "data/lumora_data_tab.h"
 #include "tests/gui/data_forms_support.h"
 #include "tests/gui/gui_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "tests/gui/gui_fixture.h"
 
 #include "model/object_info.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 #include "tests/support/source_tree.h"
 
 #include <filesystem>

@@ -3,13 +3,13 @@
 // a temporary folder, and a small model.
 #pragma once
 
-#include "plugin/data/data_sheet.h"
-#include "plugin/data/lumora_map.h"
-#include "plugin/data/settings.h"
-#include "plugin/windows/plugin_services.h"
+#include "data/data_sheet.h"
+#include "data/lumora_map.h"
+#include "data/settings.h"
+#include "windows/plugin_services.h"
 #include "report/exporter.h"
 #include "report/values_cache.h"
-#include "tests/plugin/windows/window_fixture.h"
+#include "tests/windows/window_fixture.h"
 #include "tests/support/ui_support.h"
 
 #include <memory>

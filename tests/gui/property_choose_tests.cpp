@@ -2,7 +2,7 @@
 // filter, clicks on ticks, headers and buttons, and its modal loop answered.
 #include "gui/property_choose.h"
 
-#include "plugin/data/settings.h"
+#include "data/settings.h"
 #include "qd/grids/tree_grid.h"
 #include "platform/vcl/stdctrls.h"
 #include "qd/custom_button.h"

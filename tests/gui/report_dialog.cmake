@@ -3,10 +3,10 @@ lumora_test(NAME gui_report_units_tests
   LIBS gui_report)
 
 add_library(lumora_test_report_dialog STATIC
-  ${CMAKE_SOURCE_DIR}/tests/plugin/windows/window_fixture.cpp
+  ${CMAKE_SOURCE_DIR}/tests/windows/window_fixture.cpp
   ${LUMORA_FRAGMENT_DIR}/gui_fixture.cpp
   ${LUMORA_FRAGMENT_DIR}/report_fixture.cpp)
-target_link_libraries(lumora_test_report_dialog PUBLIC gui_report plugin_data plugin_windows lumora_entry
+target_link_libraries(lumora_test_report_dialog PUBLIC gui_report data_layer windows_layer lumora_entry
   lumora_test_host lumora_test_ui lumora_test_source_tree GTest::gtest)
 
 lumora_test(NAME gui_report_dialog_tests HOST QT

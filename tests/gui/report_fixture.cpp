@@ -6,7 +6,7 @@
 #include "model/object_info.h"
 #include "platform/vcl/sysutils.h"
 #include "platform/win/locale.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 #include "qd/grids/tree_grid.h"
 #include "tests/support/source_tree.h"
 #include "tests/support/ui_support.h"

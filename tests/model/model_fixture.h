@@ -10,7 +10,7 @@
 #include "model/classification_iterator.h"
 #include "model/object_info.h"
 #include "model/predicate.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/source_tree.h"
 

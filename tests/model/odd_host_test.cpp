@@ -10,7 +10,7 @@
 #include "model/fast_iterator.h"
 #include "model/object_tree.h"
 #include "model/predicate_color.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 #include "tests/model/odd_host.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/sysutils.h"
 #include "platform/win/locale.h"
-#include "plugin/core/host_api.h"
-#include "plugin/data/lumora_data_tab.h"
+#include "base/host_api.h"
+#include "data/lumora_data_tab.h"
 #include "tests/support/source_tree.h"
 
 #include <gtest/gtest.h>

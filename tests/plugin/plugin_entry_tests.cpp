@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/win/module.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 #include "plugin/plugin_entry.h"
 #include "platform/vcl/system.h"
 #include "tests/support/host_fixture.h"

@@ -1,7 +1,7 @@
 #include "tests/plugin/plugin_fixture.h"
 
 #include "gui/form_properties.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 #include "plugin/plugin_entry.h"
 #include "platform/vcl/sysutils.h"
 

@@ -5,9 +5,9 @@
 #include "gui/form_manual_add.h"
 #include "gui/form_properties.h"
 #include "platform/vcl/sysutils.h"
-#include "plugin/data/settings.h"
-#include "plugin/windows/update_design.h"
-#include "plugin/windows/window_layer.h"
+#include "data/settings.h"
+#include "windows/update_design.h"
+#include "windows/window_layer.h"
 #include "qd/module_init.h"
 #include "report/column.h"
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "platform/win/module.h"
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 
 #ifndef LUMORA_TEST_MODULE_PATH
 #error "the build gives the path of the test module"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/core/host_api.h"
+#include "base/host_api.h"
 #include "tests/support/host_fixture.h"
 
 namespace {

@@ -1,9 +1,0 @@
-#include "plugin/windows/frame.h"
-
-namespace vcl {
-
-Frame::Frame() : TForm(nullptr) {}
-
-Frame::~Frame() = default;
-
-} // namespace vcl

@@ -1,3 +1,0 @@
-lumora_test(NAME host_api_unbound_tests
-  SOURCES ${LUMORA_FRAGMENT_DIR}/host_api_unbound_tests.cpp
-  LIBS lumora_host_api)
