@@ -56,13 +56,16 @@ Plugin::Plugin(HINSTANCE module_) : vcl_qd::PluginBase(module_, L"lumora")
 
 Plugin::~Plugin()
 {
-    // The windows go before the settings, so that a dialog still open stores
-    // its placement into settings that are then saved.
-    manualAdd.reset();
+    // The report dialog goes first and the settings after every dialog, so
+    // that a dialog still open when the library is detached without an
+    // unload stores its placement into settings that are then saved. The
+    // attribution dialog goes before the settings for the same reason.
+    reportDialog.reset();
     design.reset();
-    panel.reset();
+    manualAdd.reset();
     vcl_qd::windowsConfig = nullptr;
     settings.reset();
+    panel.reset();
     if (vcl_qd::Services() == this)
         vcl_qd::SetServices(nullptr);
 }
@@ -144,6 +147,8 @@ void Plugin::on_gui_colors_change()
     vcl_qd::PluginBase::on_gui_colors_change();
     if (design)
         design->Update();
+    if (reportDialog)
+        reportDialog->ApplyGuiColor(false);
 }
 
 void Plugin::on_selection_change()

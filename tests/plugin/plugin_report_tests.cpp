@@ -8,6 +8,10 @@
 #include "platform/dx/page_control.h"
 #include "platform/vcl/actions.h"
 
+#include "platform/host/gui_colors.h"
+#include "tests/support/ui_support.h"
+
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +61,36 @@ TEST_F(PluginReport, AModelLoadAndASelectionChangeReachTheOpenDialog)
     plugin().Report().Selector.Mode = 2;
     host.SetSelection({1005});
     EXPECT_TRUE(plugin().Report().NeedsRebuild);
+}
+
+// A change of the host's theme reaches the open report dialog: its grounds
+// take the new theme's colours at once.
+TEST_F(PluginReport, AColourChangeRecolorsTheOpenDialog)
+{
+    Load();
+    LoadSampleModel();
+    host.ClickButton(plugin().ReportButton());
+    ui_test::process_events();
+    TformExport* dialog = plugin().ReportDialog();
+    ASSERT_NE(dialog, nullptr);
+    const std::uint32_t darkGround = teskar::GuiColors(1)[0];
+    auto darkShare = [&] {
+        const QImage image = ui_test::grab(dialog);
+        const QRgb dark = qRgb(darkGround & 0xFF, (darkGround >> 8) & 0xFF, (darkGround >> 16) & 0xFF);
+        long count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += (image.pixel(x, y) & 0xFFFFFF) == (dark & 0xFFFFFF);
+        return double(count) / (double(image.width()) * image.height());
+    };
+    EXPECT_LT(darkShare(), 0.01);
+
+    host.gui.theme = 1;
+    host.gui.colors = teskar::GuiColors(1);
+    host.FireGuiColorsChange();
+    ui_test::process_events();
+
+    EXPECT_GT(darkShare(), 0.10);
 }
 
 } // namespace
