@@ -22,6 +22,14 @@ const wchar_t* localization_callback(const char* key)
 
 PluginBase::PluginBase(HINSTANCE module_, const wchar_t* name_) : vcl::PluginBase(module_, name_) {}
 
+PluginBase::~PluginBase()
+{
+    delete g_localizer;
+    g_localizer = nullptr;
+    delete g_updateDesign;
+    g_updateDesign = nullptr;
+}
+
 void PluginBase::on_plugin_load(std::int32_t plugin, std::uint8_t flag, HWND parent)
 {
     vcl::PluginBase::on_plugin_load(plugin, flag, parent);

@@ -10,6 +10,9 @@ namespace vcl_qd {
 class PluginBase : public vcl::PluginBase {
 public:
     PluginBase(HINSTANCE module, const wchar_t* name);
+    // Frees the design object and the localiser that a load made when no
+    // unload came before the plugin object goes (the library detached).
+    ~PluginBase() override;
 
     void on_plugin_load(std::int32_t plugin, std::uint8_t flag, HWND parent) override;
     void on_plugin_unload() override;
