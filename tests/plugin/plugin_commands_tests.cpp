@@ -161,6 +161,38 @@ TEST_F(PluginCommands, ImportAttributeAndMeasureTwoWalls)
     EXPECT_NE(rewritten[0].find("24"), std::string::npos) << rewritten[0];
 }
 
+// One measure on a wall that has no data yet: the measurement asks for its
+// row through the attribution dialog first, then gives it the measured
+// quantity; cancelled, the wall stays without data and nothing is said.
+TEST_F(PluginCommands, OneMeasureOnAnObjectWithoutDataAsksForItsRowFirst)
+{
+    LoadSampleModel();
+    host.QueueOpenFile({std::filesystem::path(lumora_test::SourceFile("samples/lumora_database.xlsx")).wstring()});
+    host.ClickButton(plugin().ImportButton());
+    ASSERT_FALSE(plugin().Database().rows.empty());
+    ASSERT_EQ(plugin().DataMap().Find(1007), nullptr);
+    host.SetSelection({1007});
+    host.SetCurrent(1007);
+    host.AddMeasure(1, 12.5, 1007);
+
+    ui_test::answer_modal([](TCustomForm* form) { form->SetModalResult(mrCancel); });
+    host.ClickButton(plugin().MeasureButton());
+    EXPECT_EQ(plugin().DataMap().Find(1007), nullptr);
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+
+    host.log.Clear();
+    AnswerAttribution(1);
+    host.ClickButton(plugin().MeasureButton());
+    const LumoraDataTab* tab = plugin().DataMap().Find(1007);
+    ASSERT_NE(tab, nullptr) << "the row chosen in the dialog";
+    EXPECT_EQ(tab->quantity, 12.5);
+    EXPECT_EQ(tab->classLumora, L"Exterior wall");
+    const Strings properties = LumoraProperties(1007);
+    ASSERT_EQ(properties.size(), 30u) << "written by the attribution, then by the measurement";
+    EXPECT_NE(properties[15].find("12.5"), std::string::npos) << properties[15];
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+}
+
 // A model from an IFC file (or without a path) empties the panel; a project
 // file keeps it, whatever the case of its extension.
 TEST_F(PluginCommands, ModelLoadEmptiesThePanelUnlessAProjectComes)
