@@ -80,6 +80,20 @@ void BindActionButton(QD_custom_button* button, TCustomAction* action)
     button->OnClick = [action](TObject*) { action->Execute(); };
 }
 
+void MakeToggleButton(QD_custom_button* button, TCustomAction* action)
+{
+    // A speed button stays down only inside a group; siblings of one group
+    // release each other, so the toggle takes a number none of them has.
+    int group = 0;
+    if (TWinControl* parent = button->Parent())
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (auto* other = dynamic_cast<TSpeedButton*>(parent->Controls(i)); other && other != button)
+                group = std::max(group, other->GroupIndex());
+    button->SetGroupIndex(group + 1);
+    button->SetAllowAllUp(true);
+    button->SetDown(action->Checked());
+}
+
 QD_custom_button* MakeActionButton(TWinControl* parent, TCustomAction* action, TCustomImageList* images, TAlign align)
 {
     auto* button = new QD_custom_button(parent);

@@ -38,6 +38,9 @@ QD_custom_button* MakeActionButton(TWinControl* parent, TCustomAction* action, T
                                    TAlign align = alLeft);
 // The button follows the action's state from now on.
 void BindActionButton(QD_custom_button* button, TCustomAction* action);
+// A bound tool button that stays pressed while its action is checked: a
+// group of its own among its siblings, which a second click lets up.
+void MakeToggleButton(QD_custom_button* button, TCustomAction* action);
 // Width: the caption's width plus the control's height plus 30 pixels;
 // height: the caption's height plus 2.
 void FitControlToText(TControl* control);

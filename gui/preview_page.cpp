@@ -212,6 +212,8 @@ void TformPreview::buildTopBar()
     BindActionButton(buttonSave, actionSave);
     BindActionButton(buttonOptions, actionOptions);
     BindActionButton(buttonDefault, actionRestoreDefault);
+    MakeToggleButton(buttonAutoSelect, actionAutoSelect);
+    MakeToggleButton(buttonOptions, actionOptions);
 }
 
 void TformPreview::buildOptionsPanel()

@@ -266,6 +266,11 @@ void TformPropertyChoose::buildForm()
     panelBottom = MakePanel(this, alBottom, 37, 2);
     panelBottom->SetBorderWidth(5);
     buttonSingleLine = MakeActionButton(panelBottom, actionSingleLine, images);
+    for (auto [button, action] : {std::pair{buttonCaseSensitive, actionCaseSensitive},
+                                  std::pair{buttonWholeWords, actionWholeWords},
+                                  std::pair{buttonHighlightFilter, actionHighlightFilter},
+                                  std::pair{buttonSingleLine, actionSingleLine}})
+        MakeToggleButton(button, action);
     checkUsePropertySets = new TCheckBox(panelBottom);
     checkUsePropertySets->SetParent(panelBottom);
     checkUsePropertySets->SetCaption(L"text.UsePropertySets");

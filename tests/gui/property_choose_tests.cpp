@@ -322,4 +322,39 @@ TEST_F(PropertyChooser, OptionsPersistInTheSettingsFile)
     EXPECT_FALSE(d->grid->OneLineList());
 }
 
+TEST_F(PropertyChooser, ToggleButtonsLookPressedWhileOnAndASecondClickLetsThemUp)
+{
+    auto d = Make(2);
+    struct Case {
+        const char* name;
+        QD_custom_button* button;
+        bool* setting;
+    };
+    const Case cases[] = {{"case sensitive", d->buttonCaseSensitive, &settings().filterCaseSensitive},
+                          {"whole words", d->buttonWholeWords, &settings().filterWholeWords},
+                          {"highlight", d->buttonHighlightFilter, &settings().filterHighlightResults},
+                          {"single line", d->buttonSingleLine, &settings().singleLineProperty}};
+    // The pressed face fills the strip left of the image; a raised flat
+    // button leaves the panel's colour there.
+    auto pressed = [](QD_custom_button* b) {
+        ui_test::process_events();
+        const QImage panel = ui_test::grab(b->Parent());
+        const COLORREF plain = ui_test::pixel(panel, 1, 1);
+        return ui_test::pixel(panel, b->Left() + 2, b->Top() + b->Height() / 2) != plain;
+    };
+    for (const Case& c : cases) {
+        const bool on = *c.setting;
+        EXPECT_EQ(c.button->Down(), on) << c.name;
+        EXPECT_EQ(pressed(c.button), on) << c.name;
+        for (bool expected : {!on, on}) {
+            ui_test::click(c.button, c.button->Width() / 2, c.button->Height() / 2);
+            EXPECT_EQ(*c.setting, expected) << c.name;
+            EXPECT_EQ(c.button->Down(), expected) << c.name;
+            EXPECT_EQ(pressed(c.button), expected) << c.name;
+        }
+    }
+    ui_test::click(d->buttonCaseSensitive, 4, 4);
+    ui_test::save_png(d->panelFilter, PictureFolder() + "/property_chooser_toggles.png");
+}
+
 } // namespace
