@@ -120,6 +120,9 @@ bool TOpenDialog::RunDialog(HWND parent)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The overwrite question is asked here, the Win32 way, after the choice.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The file types read as their descriptions alone, which often name
+    // their patterns already; Qt matches on the patterns it is given.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(IsSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (IsSaveDialog())
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -163,8 +166,16 @@ bool TOpenDialog::RunDialog(HWND parent)
     for (const QString& f : chosen)
         FFiles->Add(f.toStdWString());
     FFileName = chosen.first().toStdWString();
-    if (!filters.isEmpty())
-        FFilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (!filters.isEmpty()) {
+        // With the details hidden Qt names the chosen type by its description.
+        const QString chosenType = dialog.selectedNameFilter();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (chosenType == filters[static_cast<int>(i)] ||
+                chosenType == QString::fromStdWString(items[i].description).simplified()) {
+                FFilterIndex = static_cast<int>(i) + 1;
+                break;
+            }
+    }
     if (check)
         FCheckBoxChecked = check->isChecked();
     return true;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -82,6 +83,40 @@ TEST_F(FileDialogs, SaveDialogShownAndAnsweredLikeAPerson)
     EXPECT_EQ(dialog.FileName(), Path("grid.csv")) << "a bare name takes the chosen filter's extension";
     EXPECT_FALSE(dialog.CheckBoxChecked());
     EXPECT_EQ(events, (std::vector<std::string>{"show", "close"}));
+}
+
+// The file type list shows each description as the caller wrote it, with
+// its patterns in it or not, and the keys pick a type and a name.
+TEST_F(FileDialogs, FileTypesReadAsTheirDescriptionsAndAreChosenByKeys)
+{
+    TSaveDialog dialog(nullptr);
+    dialog.SetFilter(L"Excel workbooks (*.xlsx)|*.xlsx|Pliki CSV|*.csv");
+    dialog.SetFileName(Path("report"));
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto* types = d->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        for (int i = 0; i < types->count(); ++i)
+            shown << types->itemText(i);
+        types->setFocus();
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(types, &down);
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        name->setFocus();
+        name->selectAll();
+        for (QChar c : QString("grid")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c.unicode() - 'a'), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(name, &press);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(name, &enter);
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(shown.join(" | ").toStdString(), "Excel workbooks (*.xlsx) | Pliki CSV");
+    EXPECT_EQ(dialog.FilterIndex(), 2);
+    EXPECT_EQ(dialog.FileName(), Path("grid.csv"));
 }
 
 TEST_F(FileDialogs, CancelLeavesTheNameAlone)
