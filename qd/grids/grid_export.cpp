@@ -7,12 +7,10 @@
 #include "qd/code_page.h"
 #include "qd/file_utils.h"
 #include "qd/grids/column_grid.h"
+#include "qd/grids/replacing_file.h"
 #include "qd/library_texts.h"
 #include "qd/message_dialog.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <cwchar>
 #include <stdexcept>
 
@@ -36,35 +34,6 @@ bool QD_save_dialog::Execute(HWND parent)
 }
 
 namespace {
-
-// Writes the bytes beside the target under a temporary name and renames it
-// over the target; a failure names its cause, and leaves the old file and
-// no temporary file.
-void write_file_atomically(const std::wstring& file_name, const std::string& bytes)
-{
-    const std::string target = FileNameToNative(file_name);
-    const std::string temporary = target + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        throw std::runtime_error(std::strerror(errno));
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int cause = errno;
-    ok = std::fflush(file) == 0 && ok;
-    if (!ok)
-        cause = errno;
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        cause = errno;
-    }
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ok = false;
-        cause = errno;
-    }
-    if (!ok) {
-        std::remove(temporary.c_str());
-        throw std::runtime_error(std::strerror(cause));
-    }
-}
 
 std::wstring widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
@@ -99,19 +68,16 @@ void QD_column_grid::exportCsvContent(TStringList* list)
 {
     for (int row = 0; row < RowCount(); ++row) {
         std::wstring line;
+        // The cell after a spanning one is covered by it, as in the workbook's
+        // merged range: the spanning cell keeps its text, a covered one is
+        // empty, so that a text shown once across cells is written once.
+        bool covered = false;
         for (int col = 1; col < ColCount(); ++col) {
             TRect rect(0, 0, ColWidths(col), RowHeights(row));
             if (!getCellData(col, row, false, nullptr, rect))
                 continue;
-            // A quote inside a text is doubled so that the field stays one
-            // field; a spanning cell keeps its text.
-            std::wstring field;
-            for (wchar_t c : FCellData.text) {
-                field += c;
-                if (c == L'"')
-                    field += L'"';
-            }
-            line += L"\"" + field + L"\";";
+            line += grid_csv_field(covered ? std::wstring() : FCellData.text) + L";";
+            covered = FCellData.has_state(gcsSpanning);
         }
         list->Add(line);
     }
@@ -136,9 +102,9 @@ bool QD_column_grid::ExportToCsv(const std::wstring& fileName)
         bytes += "\r\n";
     }
     try {
-        write_file_atomically(fileName, bytes);
-    } catch (const std::exception& e) {
-        report_write_failure(widen(e.what()));
+        write_replacing_file(fileName, bytes);
+    } catch (const Exception& e) {
+        report_write_failure(e.Message());
         return false;
     }
     return true;
@@ -267,6 +233,48 @@ void GridToXlsExporter::merge_into(std::vector<MergedCell>& list, MergedCell r)
         }
     }
     list.push_back(r);
+}
+
+namespace {
+
+// A text that a spreadsheet program reads as a plain number: a sign, digits
+// and at most one decimal separator with digits after it.
+bool plain_number(const std::wstring& text)
+{
+    std::size_t at = text.size() > 0 && (text[0] == L'-' || text[0] == L'+') ? 1 : 0;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && text[at] >= L'0' && text[at] <= L'9')
+            ++at;
+        return at > from;
+    };
+    if (!digits())
+        return false;
+    if (at < text.size() && (text[at] == L'.' || text[at] == L',')) {
+        ++at;
+        if (!digits())
+            return false;
+    }
+    return at == text.size();
+}
+
+} // namespace
+
+std::wstring grid_csv_field(const std::wstring& text)
+{
+    std::wstring field = L"\"";
+    // A spreadsheet program runs a field that starts like a formula; the
+    // apostrophe makes it show the text instead. Signed numbers stay numbers.
+    const bool formula_like = !text.empty() && (text[0] == L'=' || text[0] == L'+' || text[0] == L'-' || text[0] == L'@');
+    if (formula_like && !plain_number(text))
+        field += L'\'';
+    // A quote inside the text is doubled so that the field stays one field.
+    for (wchar_t c : text) {
+        field += c;
+        if (c == L'"')
+            field += L'"';
+    }
+    return field + L"\"";
 }
 
 bool grid_text_to_number(const std::wstring& text, double& value)

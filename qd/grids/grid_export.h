@@ -45,6 +45,11 @@ private:
     std::vector<MergedCell> merged_;
 };
 
+// A CSV field of a cell text: in double quotes, inner quotes doubled, and a
+// leading apostrophe before a text a spreadsheet program would take for a
+// formula (starting with =, +, - or @, plain signed numbers left alone).
+std::wstring grid_csv_field(const std::wstring& text);
+
 // The number a right-aligned cell text stands for, in the user's locale:
 // blanks (with the no-break space) and thousands separators go, '.' and ','
 // are the decimal separator. False when the text is no number.

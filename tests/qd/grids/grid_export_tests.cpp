@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@ struct Named : Smp_Node {
     Named(std::wstring n, std::wstring v, bool s) : name(std::move(n)), value(std::move(v)), spans(s) {}
     std::wstring name, value;
     bool spans; // the name spans into the value column
+    bool whole_row = false; // one text across the row
 };
 
 const GRID_COLUMN kColumns[4] = {
@@ -68,15 +70,19 @@ struct GridExport : ::testing::Test {
     {
         ui_test::ensure_application();
         std::filesystem::create_directories(folder);
-        // a (a1, a2), b: a's name spans the value column, b's the value and
-        // the note column.
-        nodes.push_back(std::make_unique<Named>(L"Zażółć \"gęślą\" jaźń; x", L"", true));
+        // a (a1, a2), b, w: a's name spans the value column (which has a
+        // text of its own), b's the value and the note column; w shows one
+        // text across its row.
+        nodes.push_back(std::make_unique<Named>(L"Zażółć \"gęślą\" jaźń; x", L"under the span", true));
         nodes.push_back(std::make_unique<Named>(L"a1", L"12.5", false));
         nodes.push_back(std::make_unique<Named>(L"a2", L"12a", false));
         nodes.push_back(std::make_unique<Named>(L"b", L"", true));
+        nodes.push_back(std::make_unique<Named>(L"w", L"", false));
+        nodes[4]->whole_row = true;
         nodes[0]->append_child(nodes[1].get());
         nodes[0]->append_child(nodes[2].get());
         nodes[0]->append_sibling(nodes[3].get());
+        nodes[3]->append_sibling(nodes[4].get());
         nodes[0]->set_expanded(true);
         form = NewObject<TForm>(nullptr);
         form->SetClientSize(320, 200);
@@ -87,6 +93,10 @@ struct GridExport : ::testing::Test {
             auto* node = static_cast<Named*>(cell.item);
             if (!node)
                 return;
+            if (node->whole_row) {
+                cell.set_whole_row_text(L"Brak danych");
+                return;
+            }
             if (cell.colId == 1) {
                 cell.text = node->name;
                 if (node->spans)
@@ -97,7 +107,7 @@ struct GridExport : ::testing::Test {
                 if (node->spans && node->name == L"b")
                     cell.set_state(gcsSpanning);
             } else if (cell.colId == 3) {
-                cell.text = node->name == L"a1" ? L"n1" : L"";
+                cell.text = node->name == L"a1" ? L"n1" : node->name == L"a2" ? L"=1+2" : L"";
             }
         };
         form->Show();
@@ -116,14 +126,17 @@ struct GridExport : ::testing::Test {
 
 } // namespace
 
-TEST_F(GridExport, CsvDoublesQuotesKeepsSpanningTextsAndTheirCharacters)
+// A spanning cell keeps its text and the cells it covers are empty, as in
+// the workbook's merged ranges.
+TEST_F(GridExport, CsvDoublesQuotesKeepsSpanningTextsOnceAndTheirCharacters)
 {
     const std::wstring lines[] = {
         L"\"Name\";\"Value\";\"Note\";",
         L"\"Zażółć \"\"gęślą\"\" jaźń; x\";\"\";\"\";",
         L"\"a1\";\"12.5\";\"n1\";",
-        L"\"a2\";\"12a\";\"\";",
+        L"\"a2\";\"12a\";\"'=1+2\";",
         L"\"b\";\"\";\"\";",
+        L"\"Brak danych\";\"\";\"\";",
     };
     const std::string path = folder + "/grid.csv";
     ASSERT_TRUE(grid->ExportToCsv(w1250_to_wide(path)));
@@ -139,7 +152,6 @@ TEST_F(GridExport, CsvDoublesQuotesKeepsSpanningTextsAndTheirCharacters)
     for (const std::wstring& line : lines)
         expected += utf8(line == lines[4] ? L"\"日本 b\";\"\";\"\";" : line) + "\r\n";
     EXPECT_EQ(read_file(path), expected);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
     // The owner may give the lines itself.
     grid->OnExportCsv = [](TObject*, TStringList* list) { list->Add(L"own"); };
@@ -165,9 +177,70 @@ TEST_F(GridExport, WorkbookReadsBackWithMergesNumbersAndTexts)
         EXPECT_EQ(book.Value(0, e.row, e.col), e.value) << e.row << "," << e.col;
     EXPECT_EQ(lumora_test::Field(book.Cell(0, 2, 2), 0), "n") << "a right-aligned number is a number";
     EXPECT_EQ(lumora_test::Field(book.Cell(0, 3, 2), 0), "s") << "12a stays a text";
-    EXPECT_EQ(book.merges, (std::vector<std::string>{"0 B2:C2", "0 B5:D5"}))
+    EXPECT_EQ(book.merges, (std::vector<std::string>{"0 A6:D6", "0 B2:C2", "0 B5:D5"}))
         << "b spans two cells in a row: one range over three columns";
     EXPECT_EQ(lumora_test::Field(book.Cell(0, 2, 1), 4), "thin:000000/thin:000000/thin:000000/thin:000000");
+}
+
+TEST(GridExportCsv, FieldsThatASpreadsheetWouldRunAreWrittenAsText)
+{
+    const struct {
+        const wchar_t* text;
+        const wchar_t* field;
+    } cases[] = {
+        {L"=1+2", L"\"'=1+2\""},         {L"@SUM(A1)", L"\"'@SUM(A1)\""},
+        {L"+A1", L"\"'+A1\""},           {L"-2+3", L"\"'-2+3\""},
+        {L"-", L"\"'-\""},               {L"=\"x\"", L"\"'=\"\"x\"\"\""},
+        {L"-3.5", L"\"-3.5\""},          {L"-1,25", L"\"-1,25\""},
+        {L"+7", L"\"+7\""},              {L"12", L"\"12\""},
+        {L"a=b", L"\"a=b\""},            {L"", L"\"\""},
+        {L"-3.", L"\"'-3.\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(grid_csv_field(c.text), c.field) << utf8(c.text);
+}
+
+// The file is written beside the target under a new name and renamed over
+// it; a link planted where a temporary file might go is never written
+// through, and a failed write leaves the old file and no temporary file.
+TEST_F(GridExport, CsvReplacesTheTargetWholeAndNeverWritesThroughALink)
+{
+    const std::string path = folder + "/grid.csv";
+    const std::string victim = folder + "/victim";
+    { std::ofstream(victim) << "keep"; }
+    { std::ofstream(path) << "old"; }
+    chmod(path.c_str(), 0640);
+    std::filesystem::create_symlink(victim, path + ".tmp");
+    ASSERT_TRUE(grid->ExportToCsv(w1250_to_wide(path)));
+    EXPECT_EQ(read_file(victim), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(read_file(path).substr(0, 8), "\"Name\";\"");
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read)
+        << "a replaced file keeps its permissions";
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(listing(), (std::vector<std::string>{"grid.csv", "grid.csv.tmp", "victim"}));
+
+    // A target the file cannot replace (a folder): reported with the cause,
+    // and nothing is left behind.
+    const std::string taken = folder + "/taken.csv";
+    std::filesystem::create_directory(taken);
+    std::wstring reported;
+    when_modal([&](TCustomForm* box) {
+        reported = static_cast<Tdlg_message*>(box)->message_text;
+        box->SetModalResult(mrOk);
+    });
+    EXPECT_FALSE(grid->ExportToCsv(w1250_to_wide(taken)));
+    EXPECT_NE(reported.find(L"Is a directory"), std::wstring::npos) << utf8(reported);
+    EXPECT_TRUE(std::filesystem::is_directory(taken));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"grid.csv", "grid.csv.tmp", "taken.csv", "victim"}));
 }
 
 TEST(GridExportMerges, AdjacentSpansJoinIntoOneRange)
