@@ -1,6 +1,7 @@
 #include "platform/xls/xls_writer.h"
 
 #include "platform/win/utf8.h"
+#include "platform/xls/xlsx_font_charset.h"
 #include "platform/xls/xlsx_output.h"
 
 #include <xlsxwriter.h>
@@ -51,8 +52,10 @@ lxw_format* MakeFormat(lxw_workbook* workbook, const CellStyle& style)
     default:
         break;
     }
-    if (style.vertical == vaCenter)
-        format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+    if (style.vertical != vaDefault) {
+        const std::uint8_t vertical[] = {0, LXW_ALIGN_VERTICAL_CENTER, LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_BOTTOM};
+        format_set_align(format, vertical[style.vertical]);
+    }
     if (style.wrap)
         format_set_text_wrap(format);
     if (style.fill != NoColor) {
@@ -61,10 +64,22 @@ lxw_format* MakeFormat(lxw_workbook* workbook, const CellStyle& style)
     }
     if (style.font_color != NoColor)
         format_set_font_color(format, Color(style.font_color));
+    if (!style.font_name.empty() || style.font_charset) {
+        const std::string name = style.font_name.empty() ? "Calibri" : win::ToUtf8(style.font_name);
+        format_set_font_name(format, (style.font_charset ? NameWithCharset(name, style.font_charset) : name).c_str());
+    }
+    if (style.font_size > 0)
+        format_set_font_size(format, style.font_size);
+    if (style.font_charset)
+        format_set_font_charset(format, style.font_charset);
     if (style.bold)
         format_set_bold(format);
+    if (style.italic)
+        format_set_italic(format);
     if (style.underline)
         format_set_underline(format, LXW_UNDERLINE_SINGLE);
+    if (style.strike_out)
+        format_set_font_strikeout(format);
     if (style.number_format == nfDateTime)
         format_set_num_format(format, "yyyy-mm-dd hh:mm:ss");
     struct Side {
@@ -294,9 +309,15 @@ void Worksheet::SetColumnWidthPixels(int col, int pixels)
     column_widths_[col] = std::max(0, pixels);
 }
 
-int Worksheet::RowHeightPixels(int) const
+void Worksheet::SetRowHeightPixels(int row, int pixels)
 {
-    return 20;  // the default row height of 15 points at 96 DPI
+    Row(row).height = std::max(0, pixels);
+}
+
+int Worksheet::RowHeightPixels(int row) const
+{
+    const bool set = row >= 0 && static_cast<std::size_t>(row) < rows_.size() && rows_[static_cast<std::size_t>(row)].height >= 0;
+    return set ? rows_[static_cast<std::size_t>(row)].height : LXW_DEF_ROW_HEIGHT_PIXELS;  // 15 points at 96 DPI
 }
 
 void Worksheet::GroupRows(int row1, int row2)
@@ -375,11 +396,12 @@ void Worksheet::Emit(lxw_workbook* workbook, lxw_worksheet* worksheet, std::vect
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         RowData& row = rows_[r];
         const auto sheet_row = static_cast<lxw_row_t>(r);
-        if (row.level > 0) {
+        if (row.level > 0 || row.height >= 0) {
             // Height and level go in one call: a later row call drops the level.
             lxw_row_col_options options{};
             options.level = row.level;
-            worksheet_set_row_opt(worksheet, sheet_row, LXW_DEF_ROW_HEIGHT, nullptr, &options);
+            worksheet_set_row_pixels_opt(worksheet, sheet_row, static_cast<std::uint32_t>(RowHeightPixels(static_cast<int>(r))),
+                                         nullptr, &options);
         }
         for (const CellData& cell : row.cells)
             EmitCell(worksheet, sheet_row, row, cell, format(cell.style));
@@ -483,6 +505,8 @@ void Document::Write()
         const std::wstring reason = cause ? ErrorText(cause) : win::FromUtf8(lxw_strerror(error));
         throw EFileStreamError(L"Cannot write file \"" + Filename + L"\": " + reason + L".");
     }
+    if (std::any_of(styles_.begin(), styles_.end(), [](const CellStyle& s) { return s.font_charset != 0; }))
+        WriteFontCharsets(output.Path());
     output.Replace(cause);
 }
 

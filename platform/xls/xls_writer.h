@@ -27,7 +27,7 @@ namespace xlsw {
 constexpr std::uint32_t NoColor = 0xFFFFFFFF;
 
 enum HorizontalAlignment : std::uint8_t { haDefault, haLeft, haCenter, haRight };
-enum VerticalAlignment : std::uint8_t { vaDefault, vaCenter };
+enum VerticalAlignment : std::uint8_t { vaDefault, vaCenter, vaTop, vaBottom };
 enum BorderStyle : std::uint8_t { cbsNone, cbsThin, cbsMedium };
 enum NumberFormat : std::uint8_t { nfGeneral, nfDateTime };
 
@@ -47,8 +47,13 @@ struct CellStyle {
     bool wrap = false;
     std::uint32_t fill = NoColor;        // solid pattern colour
     std::uint32_t font_color = NoColor;
+    std::wstring font_name;              // empty: the workbook's font
+    double font_size = 0.0;              // points; 0: the workbook's size
+    std::uint8_t font_charset = 0;       // 0: none given
     bool bold = false;
+    bool italic = false;
     bool underline = false;
+    bool strike_out = false;
     NumberFormat number_format = nfGeneral;
     CellBorder left, top, right, bottom;
     auto operator<=>(const CellStyle&) const = default;
@@ -86,7 +91,8 @@ public:
     // Merges a rectangle; a single cell is no merge and is skipped.
     void MergeCells(int col1, int row1, int col2, int row2);
     void SetColumnWidthPixels(int col, int pixels);
-    // The height of a row in pixels (every row has the default height).
+    // The height of a row in pixels; a row not set has the default height.
+    void SetRowHeightPixels(int row, int pixels);
     int RowHeightPixels(int row) const;
     // Puts rows row1..row2 one outline level deeper, not collapsed. Raises
     // EXLSWriteError "Row grouping level more than 7." when a row would go
@@ -119,6 +125,7 @@ private:
         std::vector<std::string> texts;  // UTF-8
         std::vector<std::string> links;  // UTF-8
         std::uint8_t level = 0;
+        std::int32_t height = -1;  // pixels; -1: the default
     };
     struct Merge {
         int col1, row1, col2, row2;

@@ -170,6 +170,7 @@ GridToXlsExporter::GridToXlsExporter(QD_column_grid* grid, xlsw::Document& xls) 
     for (int row = 0; row < grid_->RowCount(); ++row) {
         if (grid_->getRowHidden(row))
             continue;
+        sheet.SetRowHeightPixels(sheetRow, grid_->RowHeights(row));
         int sheetCol = 0;
         for (int col = 0; col < grid_->ColCount(); ++col) {
             TRect rect(0, 0, grid_->ColWidths(col), grid_->RowHeights(row));
@@ -199,10 +200,20 @@ void GridToXlsExporter::write_cell(int col, int row)
     style.horizontal = (cell.textFormat & DT_RIGHT) ? xlsw::haRight
                        : (cell.textFormat & DT_CENTER) ? xlsw::haCenter
                                                         : xlsw::haLeft;
-    if (!(cell.textFormat & DT_BOTTOM) && (cell.textFormat & DT_VCENTER))
-        style.vertical = xlsw::vaCenter;
+    style.vertical = (cell.textFormat & DT_BOTTOM)    ? xlsw::vaBottom
+                     : (cell.textFormat & DT_VCENTER) ? xlsw::vaCenter
+                                                      : xlsw::vaTop;
     style.wrap = (cell.textFormat & DT_WORDBREAK) != 0;
-    style.bold = cell.has_state(gcsBold);
+    // The font of the cell's text element, with the cell's own styles added.
+    const TFont& font = *grid_->getQdFont(cell.textElem.fontIndex).font;
+    style.font_name = font.Name();
+    style.font_size = font.Size();
+    style.font_charset = static_cast<std::uint8_t>(font.Charset());
+    const TFontStyles font_style = font.Style();
+    style.bold = font_style.Contains(fsBold) || cell.has_state(gcsBold);
+    style.italic = font_style.Contains(fsItalic) || cell.has_state(gcsItalic);
+    style.underline = font_style.Contains(fsUnderline);
+    style.strike_out = font_style.Contains(fsStrikeOut) || cell.has_state(gcsStrikeOut);
     style.font_color = to_rgb(cell.has_state(gcsError) ? grid_->Colors()->ErrorColor() : cell.textElem.textColor);
     style.fill = to_rgb(cell.textElem.backColor);
     const xlsw::CellBorder thin{xlsw::cbsThin, 0x000000};

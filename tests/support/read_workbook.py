@@ -6,7 +6,9 @@ summaryBelow <sheet> <value>
 merge <sheet> <range>
 width <sheet> <column letter> <width>
 row <sheet> <row> <outline level>
+height <sheet> <row> <height in points>
 cell <sheet> <row> <col> <type> <fill> <font colour> <bold> <borders> <link> | <value>
+style <sheet> <row> <col> <vertical> <horizontal> <wrap> <size> <charset> <italic> <underline> <strike> | <font name>
 image <sheet> <row> <col> <width> <height>
 
 Rows and columns count from 0. Colours are RRGGBB or "-" when unset;
@@ -44,6 +46,8 @@ def main(path):
         for number, dim in sorted(ws.row_dimensions.items()):
             if dim.outlineLevel:
                 out.append("row %d %d %d" % (index, number - 1, dim.outlineLevel))
+            if dim.ht is not None:
+                out.append("height %d %d %g" % (index, number - 1, dim.ht))
         for row in ws.iter_rows():
             for cell in row:
                 if cell.value is None and not cell.has_style:
@@ -55,6 +59,11 @@ def main(path):
                 out.append("cell %d %d %d %s %s %s %d %s %s | %s" % (
                     index, cell.row - 1, cell.column - 1, cell.data_type, fill, font, bool(cell.font.b), borders,
                     link, "" if cell.value is None else cell.value))
+                a, f = cell.alignment, cell.font
+                out.append("style %d %d %d %s %s %d %g %s %d %s %d | %s" % (
+                    index, cell.row - 1, cell.column - 1, a.vertical or "-", a.horizontal or "-", bool(a.wrap_text),
+                    f.sz or 0, "-" if f.charset is None else f.charset, bool(f.i), f.u or "-", bool(f.strike),
+                    f.name or "-"))
         for image in ws._images:
             anchor = image.anchor._from
             out.append("image %d %d %d %d %d" % (index, anchor.row, anchor.col, image.width, image.height))

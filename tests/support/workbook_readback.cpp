@@ -23,6 +23,12 @@ std::string Workbook::Value(int sheet, int row, int col) const
     return bar == std::string::npos ? cell : cell.substr(bar + 3);
 }
 
+std::string Workbook::Style(int sheet, int row, int col) const
+{
+    auto found = styles.find({sheet, row, col});
+    return found == styles.end() ? "(none)" : found->second;
+}
+
 int Workbook::Level(int sheet, int row) const
 {
     auto found = levels.find({sheet, row});
@@ -60,13 +66,18 @@ Workbook ReadBack(const std::string& path)
             int row = 0, level = 0;
             std::istringstream(rest) >> row >> level;
             book.levels[{sheet, row}] = level;
-        } else if (kind == "cell") {
+        } else if (kind == "height") {
+            int row = 0;
+            double points = 0;
+            std::istringstream(rest) >> row >> points;
+            book.heights[{sheet, row}] = points;
+        } else if (kind == "cell" || kind == "style") {
             int row = 0, col = 0;
             std::istringstream cell(rest);
             cell >> row >> col;
             std::string facts;
             std::getline(cell, facts);
-            book.cells[{sheet, row, col}] = facts.empty() ? facts : facts.substr(1);
+            (kind == "cell" ? book.cells : book.styles)[{sheet, row, col}] = facts.empty() ? facts : facts.substr(1);
         } else if (kind == "image") {
             book.images.push_back(std::to_string(sheet) + " " + rest);
         }

@@ -18,7 +18,9 @@ struct Workbook {
     std::map<int, std::string> summary_below;
     std::vector<std::string> merges;                          // "<sheet> <range>"
     std::map<std::pair<int, int>, int> levels;                // (sheet, row) -> outline level
+    std::map<std::pair<int, int>, double> heights;            // (sheet, row) -> points
     std::map<std::tuple<int, int, int>, std::string> cells;   // (sheet, row, col) -> facts
+    std::map<std::tuple<int, int, int>, std::string> styles;  // (sheet, row, col) -> style facts
     std::vector<std::string> images;                          // "<sheet> <row> <col> <w> <h>"
 
     // "<type> <fill> <font> <bold> <borders> <link> | <value>", or "(none)".
@@ -26,6 +28,9 @@ struct Workbook {
     // The value part of a cell.
     std::string Value(int sheet, int row, int col) const;
     int Level(int sheet, int row) const;
+    // "<vertical> <horizontal> <wrap> <size> <charset> <italic> <underline>
+    // <strike> | <font name>", or "(none)".
+    std::string Style(int sheet, int row, int col) const;
 };
 
 // Reads the workbook file; a reader failure fails the test.

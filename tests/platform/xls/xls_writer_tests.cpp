@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -77,6 +78,65 @@ TEST_F(XlsWriter, StylesAreSharedAndBlackIsWritten)
     EXPECT_EQ(document.StyleCount(), 2u) << "the default style and one more";
     const Workbook book = Write(document);
     EXPECT_EQ(book.Cell(0, 49, 3).substr(0, book.Cell(0, 49, 3).find(" | ")), "n 000000 000000 1 medium:112233/none/none/none -");
+}
+
+TEST_F(XlsWriter, FontsVerticalAlignmentsAndRowHeights)
+{
+    xlsw::Document document;
+    xlsw::Worksheet& sheet = document[0];
+    struct Case {
+        const char* name;
+        xlsw::CellStyle style;
+        const char* read;
+    };
+    auto with = [](auto change) {
+        xlsw::CellStyle style;
+        change(style);
+        return style;
+    };
+    const Case cases[] = {
+        {"defaults", with([](auto&) {}), "- - 0 11 - 0 - 0 | Calibri"},
+        {"top", with([](auto& s) { s.vertical = xlsw::vaTop; }), "top - 0 11 - 0 - 0 | Calibri"},
+        {"centre", with([](auto& s) { s.vertical = xlsw::vaCenter; }), "center - 0 11 - 0 - 0 | Calibri"},
+        // Bottom is the workbook's default, written as no alignment.
+        {"bottom", with([](auto& s) { s.vertical = xlsw::vaBottom; }), "- - 0 11 - 0 - 0 | Calibri"},
+        {"font", with([](auto& s) {
+             s.font_name = L"Liberation Serif";
+             s.font_size = 8;
+             s.font_charset = 238;
+         }),
+         "- - 0 8 238 0 - 0 | Liberation Serif"},
+        {"styles", with([](auto& s) {
+             s.italic = true;
+             s.underline = true;
+             s.strike_out = true;
+         }),
+         "- - 0 11 - 1 single 1 | Calibri"},
+        {"charset alone", with([](auto& s) { s.font_charset = 204; }), "- - 0 11 204 0 - 0 | Calibri"},
+    };
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+        sheet.SetText(0, row, L"x");
+        sheet.SetStyle(0, row, cases[row].style);
+    }
+    sheet.SetRowHeightPixels(1, 40);
+    sheet.SetRowHeightPixels(2, 7);
+    sheet.GroupRows(2, 3);  // a row with a height and a level keeps both
+    EXPECT_EQ(sheet.RowHeightPixels(1), 40);
+    EXPECT_EQ(sheet.RowHeightPixels(0), 20) << "the default";
+    // Writing the character sets into the file keeps a replaced file's mode.
+    { std::ofstream(path) << "old"; }
+    const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read;
+    std::filesystem::permissions(path, mode);
+    const Workbook book = Write(document);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, mode);
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row)
+        EXPECT_EQ(book.Style(0, row, 0), cases[row].read) << cases[row].name;
+    EXPECT_EQ(book.heights.at({0, 1}), 30) << "40 pixels are 30 points";
+    EXPECT_EQ(book.heights.at({0, 2}), 5.25);
+    EXPECT_EQ(book.Level(0, 2), 1);
+    EXPECT_EQ(book.Level(0, 3), 1);
+    EXPECT_EQ(book.heights.count({0, 0}), 0u);
 }
 
 TEST_F(XlsWriter, MergesOutlineAndSheetNames)

@@ -182,6 +182,83 @@ TEST_F(GridExport, WorkbookReadsBackWithMergesNumbersAndTexts)
     EXPECT_EQ(lumora_test::Field(book.Cell(0, 2, 1), 4), "thin:000000/thin:000000/thin:000000/thin:000000");
 }
 
+// The workbook keeps the grid's look: row heights, alignment, the cell's
+// font (name, size, character set, styles) and colours, thin borders.
+TEST_F(GridExport, WorkbookKeepsRowHeightsAlignmentFontsAndColours)
+{
+    // The text element of cell type 9 draws with font 3: here an underlined
+    // serif font of another character set.
+    TFont serif;
+    serif.SetName(L"Liberation Serif");
+    serif.SetSize(12);
+    serif.SetCharset(204);
+    serif.SetStyle(TFontStyles{} << fsUnderline);
+    QD_FONT* original = grid->FontTable();
+    std::vector<QD_FONT> fonts(original, original + QD_common_grid::fontCount);
+    fonts[3] = QD_FONT{&serif, 16, 7};
+    grid->SetFontTable(fonts.data());
+    auto owner = grid->OnCellData;
+    grid->OnCellData = [owner](TObject* sender, GridCellData& cell) {
+        owner(sender, cell);
+        auto* node = static_cast<Named*>(cell.item);
+        if (!node)
+            return;
+        if (node->name == L"a1") {
+            switch (cell.colId) {
+            case 1:
+                cell.set_text_format(DT_VCENTER);
+                cell.set_state(gcsBold);
+                cell.textColor = static_cast<TColor>(0x123456);
+                cell.backColor = static_cast<TColor>(0xABCDEF);
+                break;
+            case 2:
+                cell.set_text_format(DT_BOTTOM);
+                cell.set_state(gcsItalic | gcsError);
+                break;
+            case 3:
+                cell.set_state(gcsStrikeOut);
+                cell.clear_text_format(DT_WORDBREAK);
+                break;
+            }
+        } else if (node->name == L"a2" && cell.colId == 1) {
+            cell.cellType = 9;
+        } else if (node->name == L"b" && cell.colId == 3) {
+            cell.text = L"one\ntwo\nthree";
+        }
+    };
+    grid->ForceRedraw(true);
+    ui_test::process_events();
+    const std::string path = folder + "/look.xlsx";
+    ASSERT_TRUE(grid->ExportToXls(w1250_to_wide(path)));
+    grid->SetFontTable(original);
+    lumora_test::Workbook book = lumora_test::ReadBack(path);
+
+    struct Expect {
+        int row, col;
+        std::string style;
+    } styles[] = {
+        {2, 1, "center left 1 8 238 0 - 0 | Tahoma"},
+        {2, 2, "- right 1 8 238 1 - 0 | Tahoma"},  // bottom: the workbook's default
+        {2, 3, "top left 0 8 238 0 - 1 | Tahoma"},
+        {3, 1, "top left 1 12 204 0 single 0 | Liberation Serif"},
+    };
+    for (const Expect& e : styles)
+        EXPECT_EQ(book.Style(0, e.row, e.col), e.style) << e.row << "," << e.col;
+    const std::string bold = book.Cell(0, 2, 1);
+    EXPECT_EQ(lumora_test::Field(bold, 1) + " " + lumora_test::Field(bold, 2) + " " + lumora_test::Field(bold, 3),
+              "EFCDAB 563412 1")
+        << "fill and font colour as RGB, bold";
+    const auto error = static_cast<std::uint32_t>(ColorToRGB(grid->Colors()->ErrorColor()));
+    char rgb[8];
+    std::snprintf(rgb, sizeof rgb, "%02X%02X%02X", error & 0xFF, (error >> 8) & 0xFF, (error >> 16) & 0xFF);
+    EXPECT_EQ(lumora_test::Field(book.Cell(0, 2, 2), 2), rgb) << "the error colour";
+    EXPECT_EQ(lumora_test::Field(book.Cell(0, 2, 3), 4), "thin:000000/thin:000000/thin:000000/thin:000000");
+
+    for (int row = 0; row < grid->RowCount(); ++row)
+        EXPECT_EQ(book.heights[std::make_pair(0, row)], grid->RowHeights(row) * 0.75) << "row " << row;
+    EXPECT_GT(grid->RowHeights(4), grid->RowHeights(3)) << "three lines make a taller row";
+}
+
 TEST(GridExportCsv, FieldsThatASpreadsheetWouldRunAreWrittenAsText)
 {
     const struct {
