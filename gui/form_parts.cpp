@@ -115,13 +115,13 @@ void FitControlToText(TControl* control)
 {
     if (!control)
         return;
-    TBitmap probe(4, 4);
-    TCanvas* canvas = probe.Canvas();
-    canvas->SetFont(*control->Font());
-    int width = canvas->TextWidth(control->Caption());
-    int height = canvas->TextHeight(control->Caption());
-    control->SetWidth(width + control->Height() + 30);
-    control->SetHeight(height + 2);
+    // The control's own device context: a screen's resolution may differ
+    // from a bitmap's, and the caption is drawn on the screen.
+    TControlCanvas canvas(control);
+    canvas.SetFont(*control->Font());
+    const TSize text = canvas.TextExtent(control->Caption());
+    control->SetWidth(text.cx + control->Height() + 30);
+    control->SetHeight(text.cy + 2);
 }
 
 } // namespace gui

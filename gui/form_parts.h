@@ -42,7 +42,8 @@ void BindActionButton(QD_custom_button* button, TCustomAction* action);
 // group of its own among its siblings, which a second click lets up.
 void MakeToggleButton(QD_custom_button* button, TCustomAction* action);
 // Width: the caption's width plus the control's height plus 30 pixels;
-// height: the caption's height plus 2.
+// height: the caption's height plus 2; measured with the control's font on
+// its own device context.
 void FitControlToText(TControl* control);
 
 } // namespace gui

@@ -34,7 +34,7 @@ int view_of(TObject* object) { return static_cast<int>(reinterpret_cast<std::int
 void TformPreview::bindOption(TCheckBox* box, bool exporter::Exporter::*option, bool Settings::*setting,
                               void (TformPreview::*after)())
 {
-    optionBoxes.push_back({box, option, setting, after});
+    optionBoxes.push_back({box, option, setting, after, box->Height()});
     // The user-colours box waits for loadOptions to get its handler.
     if (box != checkUseUserColors)
         box->OnClick = [this, box, option, setting, after](TObject*) {
@@ -161,9 +161,12 @@ void TformPreview::actionOptionsOnExecute(TObject*)
 void TformPreview::fitOptionsPanel()
 {
     // The boxes as wide as their translated captions, so that a click on
-    // the box lands on its text or mark.
-    for (const OptionBox& each : optionBoxes)
+    // the box lands on its text or mark. The fit leaves a box shorter, and
+    // its width counts the height: each fit starts from the built height.
+    for (const OptionBox& each : optionBoxes) {
+        each.box->SetHeight(each.height);
         FitControlToText(each.box);
+    }
     const int labels = std::max(labelTheme->Width(), labelView->Width());
     // The lists start right after the wider label, and the panel holds
     // them whole: no narrower than its page's frame and margins need.

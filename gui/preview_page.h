@@ -200,6 +200,8 @@ private:
         bool exporter::Exporter::*option;
         bool Settings::*setting;
         void (TformPreview::*after)();
+        // As built: every fit starts from it, so the width stays the same.
+        int height;
     };
     std::vector<OptionBox> optionBoxes;
     bool selectFollowsHost = true;
