@@ -9,5 +9,5 @@ add_library(qd_controls STATIC
   ${LUMORA_FRAGMENT_DIR}/button.cpp
   ${LUMORA_FRAGMENT_DIR}/splitter.cpp
   ${LUMORA_FRAGMENT_DIR}/message_dialog.cpp)
-target_link_libraries(qd_controls PUBLIC qd_drawing vcl_controls win_system_ui)
+target_link_libraries(qd_controls PUBLIC qd_drawing qd_accessible vcl_controls win_system_ui)
 lumora_plugin_part(qd_controls)

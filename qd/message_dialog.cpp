@@ -77,20 +77,24 @@ QD_Panel* make_panel(Tdlg_message* form, TWinControl* parent, TAlign align, int 
 
 } // namespace
 
-MessageBoxAccessible::MessageBoxAccessible(Tdlg_message* form) : form_(form) {}
-
-MessageBoxAccessible* MessageBoxAccessible::make_clone() const
+MessageBoxAccessible::MessageBoxAccessible(Tdlg_message* form) : form_(form)
 {
-    if (form_)
-        form_->raise_focus_events();
+    set_window(form->HandleAllocated() ? form->Handle() : nullptr);
+}
+
+QD::Accessible* MessageBoxAccessible::make_clone()
+{
+    if (!form_)
+        return nullptr;
+    form_->raise_focus_events();
     return new MessageBoxAccessible(form_);
 }
 
-std::wstring MessageBoxAccessible::child_name(int) const { return form_ ? form_->message_text : std::wstring(); }
+BSTR MessageBoxAccessible::child_name(int) { return SysAllocString(form_ ? form_->message_text.c_str() : L""); }
 
-int MessageBoxAccessible::child_role(int) const { return ROLE_SYSTEM_WINDOW; }
+int MessageBoxAccessible::child_role(int) { return ROLE_SYSTEM_WINDOW; }
 
-unsigned MessageBoxAccessible::child_state(int) const { return STATE_SYSTEM_FOCUSED | STATE_SYSTEM_FOCUSABLE; }
+unsigned MessageBoxAccessible::child_state(int) { return STATE_SYSTEM_FOCUSED | STATE_SYSTEM_FOCUSABLE; }
 
 Tdlg_message::Tdlg_message()
 {
@@ -103,9 +107,10 @@ Tdlg_message::Tdlg_message()
     OnActivate = [this](TObject* sender) { FormActivate(sender); };
 
     pnl_btns = make_panel(this, this, alBottom, 20);
-    // The check box joins the button panel only when it is asked for, so a
-    // hidden one never takes part in focus or layout.
+    // The check box stands in the button panel from the start, before the
+    // buttons, so that a button made later lies above its wide label.
     checkbox = new TCheckBox(this);
+    checkbox->SetParent(pnl_btns);
     checkbox->SetLeft(9);
     checkbox->SetWidth(200);
     checkbox->Hide();
@@ -131,7 +136,10 @@ Tdlg_message::~Tdlg_message()
         delete b;
     for (TLabel* l : text_lines)
         delete l;
-    accessible_.reset();
+    if (accessible_) {
+        accessible_->disconnect();
+        accessible_->Release();
+    }
 }
 
 void Tdlg_message::button_click(TObject* sender)
@@ -305,10 +313,10 @@ void Tdlg_message::WndProc(TMessage& m)
             return;
         }
         if (!accessible_) {
-            accessible_ = std::make_unique<MessageBoxAccessible>(this);
+            accessible_ = new MessageBoxAccessible(this);
             raise_focus_events();
         }
-        m.Result = reinterpret_cast<LRESULT>(accessible_.get());
+        m.Result = LresultFromObject(IID_IAccessible, m.WParam, accessible_);
         return;
     }
     TSizeForm::WndProc(m);
@@ -350,7 +358,6 @@ int show_message_dialog(const std::wstring& message, const std::wstring& caption
         std::wstring text = check_text ? std::wstring(check_text)
                                        : qd_localized_text(type <= 1 ? Qd_Text::check_dont_show_again
                                                                      : Qd_Text::check_remember_my_choice);
-        form->checkbox->SetParent(form->pnl_btns);
         form->checkbox->SetCaption(text);
         form->checkbox->SetChecked(*check);
         form->checkbox->SetTop((form->pnl_btns->Height() - form->checkbox->Height()) / 2);

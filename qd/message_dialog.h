@@ -4,6 +4,7 @@
 // bounds, and an accessible object that reads the message.
 #pragma once
 
+#include "qd/accessible.h"
 #include "qd/size_form.h"
 
 #include <memory>
@@ -17,18 +18,23 @@ class TImage;
 class TLabel;
 class Tdlg_message;
 
-// What assistive technology asks of the message box.
-class MessageBoxAccessible {
+// What assistive technology asks of the message box: the dialog itself is a
+// window named by its whole message; its buttons are the window's own.
+class MessageBoxAccessible final : public QD::Accessible {
 public:
     explicit MessageBoxAccessible(Tdlg_message* form);
+    // The form goes: every further question is answered as disconnected.
+    void disconnect() { form_ = nullptr; }
+
     // A new object on the same form (the events are raised again).
-    MessageBoxAccessible* make_clone() const;
-    int child_count() const { return 0; }
+    Accessible* make_clone() override;
+    int child_count() override { return 0; }
     // The whole message for any id: the dialog's own name is its text.
-    std::wstring child_name(int id) const;
-    int child_role(int id) const;
-    unsigned child_state(int id) const;
-    int selected_child() const { return 0; }
+    BSTR child_name(int id) override;
+    int child_role(int id) override;
+    unsigned child_state(int id) override;
+    int selected_child() override { return 0; }
+    bool connected() const override { return form_ != nullptr; }
     Tdlg_message* form() const { return form_; }
 
 private:
@@ -61,7 +67,7 @@ public:
     std::wstring message_text;
 
     // Made on the first request for the client object, kept until the form goes.
-    MessageBoxAccessible* accessible() const { return accessible_.get(); }
+    MessageBoxAccessible* accessible() const { return accessible_; }
 
     void WndProc(TMessage& message) override;
     // Selection, then focus, on the client object.
@@ -75,7 +81,8 @@ private:
     void FormShow(TObject* sender);
     void FormActivate(TObject* sender);
     void button_click(TObject* sender);
-    std::unique_ptr<MessageBoxAccessible> accessible_;
+    // Reference-counted: a client may hold it longer than the form lives.
+    MessageBoxAccessible* accessible_ = nullptr;
 };
 
 // Shows the box modally and returns the chosen button's result: OK and Yes

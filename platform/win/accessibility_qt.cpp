@@ -80,8 +80,8 @@ public:
     QAccessibleInterface* child(int index) const override;
     int childCount() const override
     {
-        LONG count = 0;
-        return SUCCEEDED(object_->get_accChildCount(&count)) ? static_cast<int>(count) : 0;
+        const int own = ownChildCount();
+        return own > 0 ? own : static_cast<int>(childWindows().size());
     }
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -149,6 +149,23 @@ public:
     }
 
 private:
+    int ownChildCount() const
+    {
+        LONG count = 0;
+        return SUCCEEDED(object_->get_accChildCount(&count)) ? static_cast<int>(count) : 0;
+    }
+    // An object that names no children of its own leaves them to the window
+    // tree, as the system's does: the window's child windows, in their order.
+    QList<QWidget*> childWindows() const
+    {
+        QList<QWidget*> windows;
+        if (widget_)
+            for (QWidget* child : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!child->isWindow())
+                    windows.append(child);
+        return windows;
+    }
+
     QPointer<QWidget> widget_;
     IAccessible* object_;
     mutable std::map<int, AccessibleChild*> children_;
@@ -191,6 +208,8 @@ QAccessibleInterface* AccessibleWindow::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
+    if (ownChildCount() == 0)
+        return QAccessible::queryAccessibleInterface(childWindows().at(index));
     auto it = children_.find(index);
     if (it != children_.end())
         return it->second;
@@ -202,14 +221,16 @@ QAccessibleInterface* AccessibleWindow::child(int index) const
 
 int AccessibleWindow::indexOfChild(const QAccessibleInterface* child) const
 {
+    if (ownChildCount() == 0)
+        return child ? static_cast<int>(childWindows().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
     for (auto& [index, made] : children_)
         if (made == child)
             return index;
     return -1;
 }
 
-// Windows that announced events of their children: only the object the
-// window hands out can describe those children.
+// Windows that announced events of their client object: only the object the
+// window hands out can describe it and its children.
 std::set<QObject*>& AnnouncingWindows()
 {
     static std::set<QObject*> windows;
@@ -254,7 +275,9 @@ void Forward(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, D
 {
     if (!window || object != OBJID_CLIENT)
         return;
-    if (child > 0 && !AnnouncingWindows().count(window)) {
+    // A window that raises events of its client object (of the object itself,
+    // child 0, or of its children) hands out an object worth reading.
+    if (child >= 0 && !AnnouncingWindows().count(window)) {
         NoteAnnouncing(window);
         // An interface made for the widget before it announced children is
         // replaced by one over the object the window hands out.

@@ -10,7 +10,13 @@
 #include "platform/vcl/stdctrls.h"
 #include "platform/win/accessibility.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QImage>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <functional>
 #include <map>
@@ -269,36 +275,115 @@ TEST(MessageDialog, CheckBoxStateGoesBackToTheCaller)
     EXPECT_EQ(ok.check_caption, L"Nie pokazuj więcej tego komunikatu");
 }
 
+// The check box's label reaches under the first of three buttons: the
+// button lies above it, shows whole, and takes the click.
+TEST(MessageDialog, TheCheckBoxLiesUnderTheButtons)
+{
+    bool check = false;
+    Seen seen;
+    QImage picture;
+    TRect first;
+    const int result = run(seen, L"Replace the file?", 3, nullptr, nullptr,
+        [&](Tdlg_message* box) {
+            ui_test::process_events();
+            first = box->buttons[0]->BoundsRect();
+            picture = ui_test::grab(box->pnl_btns);
+            // What the pointer meets in the middle of the first button.
+            QWidget* hit = box->pnl_btns->Handle()->childAt((first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2);
+            while (hit && hit->parentWidget() != box->pnl_btns->Handle())
+                hit = hit->parentWidget();
+            if (hit == box->buttons[0]->Handle())
+                ui_test::click(box->buttons[0], (first.Right - first.Left) / 2, (first.Bottom - first.Top) / 2);
+            else
+                box->buttons[1]->Click();
+        },
+        &check);
+    EXPECT_EQ(result, 6) << "the first button, Yes";
+    ASSERT_LT(first.Left, 9 + 200) << "the case where the two overlap";
+    // The button's face, not the check box's ground, at its left edge.
+    const QImage alone = picture.copy(first.Left, first.Top, first.Right - first.Left, first.Bottom - first.Top);
+    int edge = 0;
+    for (int y = 2; y < alone.height() - 2; ++y)
+        edge += (alone.pixel(0, y) & 0xFFFFFF) != (picture.pixel(first.Left - 2, y + first.Top) & 0xFFFFFF);
+    EXPECT_GT(edge, alone.height() / 2) << "the button's left border is drawn";
+}
+
 TEST(MessageDialog, AccessibleObjectReadsTheMessage)
 {
     clear_win_event_log();
     std::wstring name;
-    int role = 0;
-    unsigned state = 0;
+    LONG role = 0;
     LRESULT other = 1;
-    bool kept = false;
     std::vector<DWORD> events;
     Seen seen;
     run(seen, L"Line one\nLine two", 0, nullptr, nullptr, [&](Tdlg_message* box) {
-        clear_win_event_log();
-        const LRESULT first = box->Perform(WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<std::uint32_t>(OBJID_CLIENT)));
-        auto* object = reinterpret_cast<MessageBoxAccessible*>(first);
+        IAccessible* object = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(box->Handle(), OBJID_CLIENT, IID_IAccessible,
+                                             reinterpret_cast<void**>(&object)),
+                  S_OK);
         ASSERT_NE(object, nullptr);
-        name = object->child_name(0);
-        role = object->child_role(0);
-        state = object->child_state(1);
-        kept = box->Perform(WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<std::uint32_t>(OBJID_CLIENT))) == first;
+        VARIANT self;
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR text = nullptr;
+        EXPECT_EQ(object->get_accName(self, &text), S_OK);
+        name = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+        SysFreeString(text);
+        VARIANT answer;
+        EXPECT_EQ(object->get_accRole(self, &answer), S_OK);
+        role = answer.lVal;
+        EXPECT_EQ(object->get_accState(self, &answer), S_OK) << "the window's own state, from the standard object";
         other = box->Perform(WM_GETOBJECT, 0, 1);
         for (const WinEvent& e : win_event_log())
             events.push_back(e.event);
+        object->Release();
         box->buttons[0]->Click();
     });
     EXPECT_EQ(name, L"Line one\nLine two");
     EXPECT_EQ(role, ROLE_SYSTEM_WINDOW);
-    EXPECT_EQ(state, STATE_SYSTEM_FOCUSED | STATE_SYSTEM_FOCUSABLE);
-    EXPECT_TRUE(kept);
     EXPECT_EQ(other, 0);
-    EXPECT_EQ(events, (std::vector<DWORD>{EVENT_OBJECT_SELECTION, EVENT_OBJECT_FOCUS}));
+    // Selection then focus at the activation, and again when the object is
+    // first made, which the bridge does as soon as it hears the first event.
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events.front(), DWORD(EVENT_OBJECT_SELECTION));
+    EXPECT_EQ(events.back(), DWORD(EVENT_OBJECT_FOCUS));
+    EXPECT_EQ(std::count(events.begin(), events.end(), DWORD(EVENT_OBJECT_FOCUS)), 2);
+}
+
+// A screen reader on the desktop reads the box through Qt's accessibility:
+// a window named by its message, and the buttons in it with their captions
+// and their press action.
+TEST(MessageDialog, AScreenReaderReadsTheMessageAndTheButtons)
+{
+    QString name;
+    QAccessible::Role role = QAccessible::NoRole;
+    std::vector<std::string> buttons;
+    Seen seen;
+    run(seen, L"Save the report?", 3, nullptr, nullptr, [&](Tdlg_message* box) {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(box->Handle());
+        ASSERT_NE(window, nullptr);
+        name = window->text(QAccessible::Name);
+        role = window->role();
+        std::vector<QAccessibleInterface*> pending{window};
+        while (!pending.empty()) {
+            QAccessibleInterface* item = pending.back();
+            pending.pop_back();
+            for (int i = item->childCount() - 1; i >= 0; --i)
+                if (QAccessibleInterface* child = item->child(i))
+                    pending.push_back(child);
+            if (item->role() == QAccessible::Button && item->state().invisible == false) {
+                QAccessibleActionInterface* actions = item->actionInterface();
+                const QString action = actions && !actions->actionNames().isEmpty() ? actions->actionNames().first()
+                                                                                     : QString();
+                buttons.push_back(item->text(QAccessible::Name).toStdString() + " / " + action.toStdString());
+            }
+        }
+        box->buttons[0]->Click();
+    });
+    EXPECT_EQ(name, QString("Save the report?"));
+    EXPECT_EQ(role, QAccessible::Window);
+    const std::string press = QAccessibleActionInterface::pressAction().toStdString();
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Tak / " + press, "Nie / " + press, "Anuluj / " + press}));
 }
 
 } // namespace
