@@ -97,10 +97,19 @@ void NativeBridge::apply_style(TColor color, TFont& font)
     QPalette pal = native_->palette();
     QColor back = win::qcolor(ColorToRGB(color));
     QColor text = win::qcolor(ColorToRGB(font.Color()));
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
-        pal.setColor(role, back);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+            pal.setColor(group, role, back);
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            pal.setColor(group, role, text);
+    }
+    // A disabled control is greyed whatever its colours: grey text, and the
+    // face colour where its text or mark would lie on the window colour.
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        pal.setColor(QPalette::Disabled, role, back);
+    pal.setColor(QPalette::Disabled, QPalette::Base, win::qcolor(ColorToRGB(clBtnFace)));
     for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        pal.setColor(role, text);
+        pal.setColor(QPalette::Disabled, role, win::qcolor(ColorToRGB(clGrayText)));
     native_->setPalette(pal);
     native_->setFont(win::font_from_logfont(font.logfont()));
 }

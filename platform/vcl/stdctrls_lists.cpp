@@ -33,6 +33,10 @@ void PrepareItemCanvas(TCanvas* canvas, TControl* control, TOwnerDrawState state
     if (state.Contains(odSelected)) {
         canvas->Brush()->SetColor(clHighlight);
         canvas->Font()->SetColor(clHighlightText);
+    } else if (state.Contains(odDisabled)) {
+        // As the system draws a disabled list's text before the owner does.
+        canvas->Brush()->SetColor(clBtnFace);
+        canvas->Font()->SetColor(clGrayText);
     } else {
         canvas->Brush()->SetColor(control->Color());
     }
@@ -87,7 +91,9 @@ protected:
         QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
         int index = owner_->item_index_;
         TOwnerDrawState state{odComboBoxEdit};
-        if (hasFocus())
+        if (!isEnabled())
+            state << odDisabled;
+        else if (hasFocus())
             state << odSelected << odFocused;
         PaintOwnerDrawn(&painter, field, owner_->Canvas(),
                         [&](const TRect& r) { owner_->DrawItem(index, r, state); });
