@@ -165,18 +165,27 @@ private:
                     windows.append(child);
         return windows;
     }
+    // Children made for another set of rows go: the object numbers its
+    // children by row and column, so once the count changes an interface
+    // made before would answer for a row that moved or no longer exists.
+    void drop_stale_children() const;
 
     QPointer<QWidget> widget_;
     IAccessible* object_;
     mutable std::map<int, AccessibleChild*> children_;
+    mutable int children_count_ = 0;  // the child count the children were made for
 };
 
 // One child id of a window's object: a simple element without an object.
 class AccessibleChild final : public QAccessibleInterface {
 public:
-    AccessibleChild(const AccessibleWindow* window, LONG id) : window_(window), id_(id) {}
+    AccessibleChild(const AccessibleWindow* window, LONG id)
+        : window_(window), id_(id), made_for_(window->childCount())
+    {
+    }
 
-    bool isValid() const override { return window_->isValid() && id_ <= window_->childCount(); }
+    // Valid only for the rows it was made for.
+    bool isValid() const override { return window_->isValid() && window_->childCount() == made_for_; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return window_->window(); }
     QAccessibleInterface* parent() const override { return const_cast<AccessibleWindow*>(window_); }
@@ -195,6 +204,7 @@ public:
 private:
     const AccessibleWindow* window_;
     LONG id_;
+    int made_for_;  // the window's child count when it was made
 };
 
 AccessibleWindow::~AccessibleWindow()
@@ -204,8 +214,23 @@ AccessibleWindow::~AccessibleWindow()
     object_->Release();
 }
 
+void AccessibleWindow::drop_stale_children() const
+{
+    const int count = childCount();
+    if (count == children_count_)
+        return;
+    children_count_ = count;
+    // Deleting an interface takes it out of the registry, so a client that
+    // kept its id finds nothing instead of another row.
+    std::map<int, AccessibleChild*> stale;
+    stale.swap(children_);
+    for (auto& [index, child] : stale)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(child));
+}
+
 QAccessibleInterface* AccessibleWindow::child(int index) const
 {
+    drop_stale_children();
     if (index < 0 || index >= childCount())
         return nullptr;
     if (ownChildCount() == 0)
@@ -221,6 +246,7 @@ QAccessibleInterface* AccessibleWindow::child(int index) const
 
 int AccessibleWindow::indexOfChild(const QAccessibleInterface* child) const
 {
+    drop_stale_children();
     if (ownChildCount() == 0)
         return child ? static_cast<int>(childWindows().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
     for (auto& [index, made] : children_)

@@ -333,6 +333,38 @@ TEST_F(GridAccessibility, QtAccessibilityReadsTheCellsAndFollowsTheFocus)
     EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
 }
 
+// Qt keeps the interfaces of cells it was given; when the rows change they
+// go, so none answers for a row that moved away or no longer exists.
+TEST_F(GridAccessibility, CellInterfacesGoWhenTheRowsChange)
+{
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid->Handle());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->childCount(), 3 + 6 * 1000);
+    QAccessibleInterface* c = table->child(QD::GridAccessible::cell_id(1, 5) - 1);
+    QAccessibleInterface* a = table->child(QD::GridAccessible::cell_id(1, 1) - 1);
+    ASSERT_TRUE(c && a);
+    EXPECT_EQ(c->text(QAccessible::Name), QString("Kolumna:Name:c"));
+    const QAccessible::Id c_id = QAccessible::uniqueId(c);
+    const QAccessible::Id a_id = QAccessible::uniqueId(a);
+
+    // The user collapses a (Shift+Left on its row): header, a, b, c.
+    grid->SetRow(1);
+    grid->SetFocus();
+    ui_test::process_events();
+    ui_test::key(Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(grid->RowCount(), 4);
+    EXPECT_FALSE(c->isValid()) << "made for other rows";
+    EXPECT_EQ(table->childCount(), 3 + 4 * 1000);
+    QAccessibleInterface* moved = table->child(QD::GridAccessible::cell_id(1, 3) - 1);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->text(QAccessible::Name), QString("c"));
+    EXPECT_TRUE(moved->isValid());
+    EXPECT_EQ(QAccessible::accessibleInterface(c_id), nullptr) << "its row is gone";
+    EXPECT_EQ(QAccessible::accessibleInterface(a_id), nullptr) << "made for other rows";
+    EXPECT_EQ(table->child(QD::GridAccessible::cell_id(1, 5) - 1), nullptr);
+    EXPECT_EQ(table->indexOfChild(moved), QD::GridAccessible::cell_id(1, 3) - 1);
+}
+
 TEST_F(GridAccessibility, ObjectIsDisconnectedWhenTheGridGoes)
 {
     IAccessible* acc = object();
