@@ -140,11 +140,10 @@ void TCustomEdit::SetText(const std::wstring& text)
 {
     if (text == GetText())
         return;
+    QLineEdit* e = line();
     setting_text_ = true;
-    if (QLineEdit* e = line())
+    if (e)
         e->setText(Q(text)); // fires Change through the native notification
-    else
-        Change();
     setting_text_ = false;
     modified_ = false;
     has_saved_text_ = false;
@@ -152,6 +151,10 @@ void TCustomEdit::SetText(const std::wstring& text)
     TNativeControl::SetText(text);
     if (stored == text)
         Perform(CM_TEXTCHANGED, 0, 0);
+    // Without a window the change is told once the text is stored, so that
+    // the handler reads the new text, as the VCL's edit does.
+    if (!e)
+        Change();
 }
 
 void TCustomEdit::native_text_changed(bool)
@@ -515,11 +518,10 @@ void TCustomMemo::SetText(const std::wstring& text)
 {
     if (text == GetText())
         return;
+    QPlainTextEdit* m = memo();
     setting_text_ = true;
-    if (QPlainTextEdit* m = memo())
+    if (m)
         m->setPlainText(ToQtLines(text));
-    else
-        Change();
     setting_text_ = false;
     SetModified(false);
     has_saved_text_ = false;
@@ -527,6 +529,8 @@ void TCustomMemo::SetText(const std::wstring& text)
     TNativeControl::SetText(text);
     if (stored == text)
         Perform(CM_TEXTCHANGED, 0, 0);
+    if (!m)
+        Change();
 }
 
 void TCustomMemo::SetLines(TStrings* value)

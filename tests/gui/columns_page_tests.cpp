@@ -4,6 +4,7 @@
 #include "tests/gui/report_fixture.h"
 
 #include "gui/columns_page.h"
+#include "gui/property_choose.h"
 #include "platform/vcl/actions.h"
 #include "platform/vcl/stdctrls.h"
 #include "qd/code_page.h"
@@ -114,6 +115,54 @@ TEST_F(ColumnsPage, TypingOnTheAddRowOpensTheChooserWithTheLetterAndAddsAtTheEnd
     EXPECT_EQ(names().back(), L"FireRating");
     // One chosen property moves the current row down, onto the add row again.
     EXPECT_EQ(ColumnsGrid().Row(), 5);
+}
+
+// The plugin's chooser opened by a letter typed on a Columns cell: the
+// letter is its filter from the start, on the add row and on an existing
+// column alike, and typing on in the chooser narrows the list further.
+TEST_F(ColumnsPage, ALetterTypedOnAPropertyCellOpensTheChooserFilteredByIt)
+{
+    UseAttributedSampleModel();
+    RealChooser();
+    OpenDialog();
+    const std::string tees = "[Miscellaneous] Object link| [Properties] IfcEntity| Element Specific Name| Element Specific "
+                             "Budget Reference|Lumora Budget Total|Lumora CO2 Total|Lumora Description|Lumora Element "
+                             "IFC|Lumora Energy Total|Lumora H2O Total|Lumora Quantity|Lumora Unit of ref.|Lumora ";
+    const std::string totals = "[Properties] Budget Total|Lumora CO2 Total|Lumora Energy Total|Lumora H2O Total|Lumora ";
+    struct Case {
+        const char* cell;
+        int row, colId;
+        const char *typed, *more;
+        std::wstring caption;
+        std::string first, narrowed;
+    } cases[] = {
+        {"the add row", 4, 2, "T", "o", L"Add columns", tees, totals},
+        {"an existing column", 1, 2, "T", "o", L"Add columns", tees, totals},
+        {"an existing column's set", 1, 3, "E", "l", L"Change property set: IfcEntity",
+         "[Properties] IfcEntity| Element Specific ", "[Properties] IfcEntity| Element Specific "},
+    };
+    for (const Case& c : cases) {
+        std::wstring caption, filter;
+        std::string first, narrowed;
+        WhenModalOpens([&](TCustomForm& form) {
+            auto& chooser = dynamic_cast<gui::TformPropertyChoose&>(form);
+            caption = chooser.Caption();
+            filter = chooser.filterEdit->Text();
+            first = chooser.DumpTree();
+            ui_test::type(c.more);
+            ui_test::process_events();
+            narrowed = chooser.DumpTree();
+            ui_test::key(Qt::Key_Escape);
+        });
+        ComeBack();
+        ClickCell(ColumnsGrid(), displayOf(c.colId), c.row);
+        ui_test::type(c.typed);
+        ui_test::process_events();
+        EXPECT_EQ(caption, c.caption) << c.cell;
+        EXPECT_EQ(filter, std::wstring(1, c.typed[0])) << c.cell;
+        EXPECT_EQ(first, c.first) << c.cell;
+        EXPECT_EQ(narrowed, c.narrowed) << c.cell;
+    }
 }
 
 TEST_F(ColumnsPage, AUnitChangeConvertsByTheFactorAndAnUnknownUnitIsReadOnly)

@@ -16,6 +16,7 @@ lumora_test(NAME gui_report_dialog_tests HOST QT
     ${LUMORA_FRAGMENT_DIR}/preview_page_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/preview_buttons_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/preview_option_boxes_tests.cpp
+    ${LUMORA_FRAGMENT_DIR}/property_choose_sample_tests.cpp
   LIBS lumora_test_report_dialog)
 
 # The report road through the host window and the real plugin library.

@@ -1,7 +1,9 @@
 #include "tests/gui/report_fixture.h"
 
 #include "model/classification_iterator.h"
+#include "data/import.h"
 #include "gui/columns_page.h"
+#include "gui/property_choose.h"
 #include "gui/preview_page.h"
 #include "model/object_info.h"
 #include "platform/vcl/sysutils.h"
@@ -10,6 +12,11 @@
 #include "qd/grids/tree_grid.h"
 #include "tests/support/source_tree.h"
 #include "tests/support/ui_support.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <filesystem>
 
 namespace lumora_test {
 
@@ -107,6 +114,45 @@ void ReportFixture::UseSampleModel()
     ModelReady();
 }
 
+void ReportFixture::UseAttributedSampleModel()
+{
+    LoadSampleModel();
+    Import(services->base, services->database)
+        .Load(std::filesystem::path(SourceFile("samples/lumora_database.xlsx")).wstring());
+    for (std::uint64_t wall : {1005u, 1006u}) {
+        services->dataMap->Assign(wall, services->database.rows.at(0));
+        services->dataMap->WriteProperties(wall);
+    }
+    ModelReady();
+}
+
+void ReportFixture::RealChooser()
+{
+    gui::Choosers().ChooseProperties = gui::TformPropertyChoose::ChooseProperties;
+    gui::Choosers().ChoosePropertySet = gui::TformPropertyChoose::ChoosePropertySet;
+}
+
+void ReportFixture::WhenModalOpens(std::function<void(TCustomForm&)> answer)
+{
+    // Looks again every few milliseconds, for ten seconds at most.
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, answer] {
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (TCustomForm* form = Screen->Forms(i); form->Modal() && form->Visible()) {
+                timer->stop();
+                timer->deleteLater();
+                answer(*form);
+                return;
+            }
+        if (++*tries > 1000) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
 TformExport& ReportFixture::OpenDialog()
 {
     dialog = NewObject<TformExport>();
@@ -115,6 +161,13 @@ TformExport& ReportFixture::OpenDialog()
     ColumnsGrid().SetFocus();
     ui_test::process_events();
     return *dialog;
+}
+
+void ReportFixture::ComeBack()
+{
+    QApplication::setActiveWindow(dialog->Handle());
+    ColumnsGrid().SetFocus();
+    ui_test::process_events();
 }
 
 void ReportFixture::ShowPreview()

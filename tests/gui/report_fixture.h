@@ -9,6 +9,7 @@
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/ui_support.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,11 +43,17 @@ protected:
 
     // A model and the object-query layer over it, the default columns.
     void UseSampleModel();
+    // The sample model with the sample database's first row attributed to
+    // two walls, so that their "Lumora" set stands beside the model's own.
+    void UseAttributedSampleModel();
     void UseModel(const std::string& json, const std::string& path = "test.ifc");
     // The object-query layer over the loaded model, the default columns.
     void ModelReady();
     // The dialog, shown and active, with the Columns grid focused.
     TformExport& OpenDialog();
+    // The user comes back to the dialog (after a modal window closed, say):
+    // its window is active again and the Columns grid has the focus.
+    void ComeBack();
     // Ctrl+Shift+Right from the Columns page, with the posted build run.
     void ShowPreview();
     QD_tree_grid& ColumnsGrid();
@@ -59,6 +66,11 @@ protected:
     // The chooser answers these properties (nothing: it is cancelled).
     void ChooserAnswers(std::vector<exporter::Property> answer);
     int ChooserCalls() const { return chooserCalls; }
+    // The plugin's own property chooser in place of the answers.
+    void RealChooser();
+    // Runs answer in the modal window that opens next, however late its
+    // loop starts (a dialog opened through a posted message opens later).
+    void WhenModalOpens(std::function<void(TCustomForm&)> answer);
     // Presses a key on the focused control and lets posted messages run.
     void Press(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Clicks the middle of a grid cell.

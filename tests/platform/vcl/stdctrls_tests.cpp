@@ -103,6 +103,25 @@ TEST_F(StdControls, EditTextAndSelectionByCodeAndMessages)
     EXPECT_EQ(edit->Text(), L"123");
 }
 
+// A dialog fills its edits before it is shown: the change handler must read
+// the text that was set, not the one before it.
+TEST_F(StdControls, TextSetBeforeTheWindowExistsIsTheTextTheChangeHandlerReads)
+{
+    auto* edit = add<TEdit>(10, 10, 120, 22);
+    auto* memo = add<TMemo>(10, 40, 200, 80);
+    std::vector<std::wstring> seen;
+    edit->OnChange = [&](TObject*) { seen.push_back(L"edit " + edit->Text()); };
+    memo->OnChange = [&](TObject*) { seen.push_back(L"memo " + memo->Text()); };
+    ASSERT_FALSE(edit->HandleAllocated());
+    ASSERT_FALSE(memo->HandleAllocated());
+    edit->SetText(L"W");
+    memo->SetText(L"Wall");
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"edit W", L"memo Wall"}));
+    form->Show();
+    EXPECT_EQ(edit->Text(), L"W");
+    EXPECT_EQ(memo->Text(), L"Wall");
+}
+
 TEST_F(StdControls, TabMovesOnArrowsStayEnterAndEscReachTheButtons)
 {
     auto* first = add<TEdit>(10, 10, 120, 22);
