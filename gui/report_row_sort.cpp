@@ -12,7 +12,6 @@ namespace {
 struct RowOrder {
     int cell;
     bool ascending;
-    xls::Value::Order order;
 
     const xls::Value& value(const xls::Row* row) const
     {
@@ -24,7 +23,7 @@ struct RowOrder {
     }
     bool operator()(const xls::Row* a, const xls::Row* b) const
     {
-        return ascending ? xls::Value::Less(value(a), value(b), order) : xls::Value::Less(value(b), value(a), order);
+        return ascending ? xls::Value::Less(value(a), value(b)) : xls::Value::Less(value(b), value(a));
     }
 };
 
@@ -65,13 +64,7 @@ void sort_children(xls::Row* node, const RowOrder& order)
 
 void SortReportRows(xls::Row* root, int cell, bool ascending)
 {
-    RowOrder order{cell < 0 ? -1 : cell, ascending, xls::Value::Order::ByKind};
-    xls::Value::OrderChooser chooser;
-    const Smp_Node* end = root->next_after_subtree();
-    for (Smp_Node* node = root->first_child; node && node != end; node = node->next())
-        chooser.Add(order.value(static_cast<xls::Row*>(node)));
-    order.order = chooser.Result();
-    sort_children(root, order);
+    sort_children(root, RowOrder{cell < 0 ? -1 : cell, ascending});
 }
 
 } // namespace gui

@@ -8,9 +8,9 @@ class Row;
 
 namespace gui {
 
-// Sorts below root by cell k, or by the count cell for k = -1. One ordering is chosen for the whole column first (by kind
-// while its values share one kind, by text form when kinds mix), so the
-// comparison is a strict weak ordering. Equal rows keep their order.
+// Sorts below root by cell k, or by the count cell for k = -1, in the order
+// of xls::Value::Less (which stays a strict weak ordering however a column
+// mixes kinds). Equal rows keep their order.
 void SortReportRows(xls::Row* root, int cell, bool ascending);
 
 } // namespace gui

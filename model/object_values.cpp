@@ -1,5 +1,6 @@
 #include "model/object_values.h"
 
+#include "model/mixed_order.h"
 #include "model/object_info.h"
 
 #include "qd/rounding.h"
@@ -10,8 +11,6 @@ namespace objects {
 
 namespace {
 
-bool IsNumeric(int kind) { return kind == 1 || kind == 2; }
-
 // The number as its text shows it: reals rounded to 6 decimals, integers
 // truncated.
 double WrittenNumber(const Value& value)
@@ -21,26 +20,44 @@ double WrittenNumber(const Value& value)
     return round_to_decimals(value.Number, 6);
 }
 
+Sortable SortableOf(const Value& value)
+{
+    Sortable item;
+    item.text = TextOrEmpty(value.Text);
+    switch (value.Kind) {
+    case 0:
+    case 3:
+        if (*item.text)
+            item.cls = Sortable::Text;
+        break;
+    case 1:
+    case 2:
+        item.cls = Sortable::Number;
+        item.number = WrittenNumber(value);
+        item.negative = item.number < 0.0;
+        break;
+    default:
+        break;
+    }
+    return item;
+}
+
+bool OrdinalBefore(const wchar_t* a, const wchar_t* b) { return CompareOrdinal16(a, b) < 0; }
+
 }  // namespace
 
 bool ValueOrder::operator()(const Value& a, const Value& b) const
 {
-    if (a.Text == b.Text)
+    const Sortable x = SortableOf(a), y = SortableOf(b);
+    // One pooled text is one value (1.0000001 and 1.0000002 are both "1").
+    if (a.Text == b.Text && x.cls == y.cls)
         return false;
-    if (!by_text && IsNumeric(a.Kind) && IsNumeric(b.Kind)) {
-        const double x = WrittenNumber(a), y = WrittenNumber(b);
-        if (x != y)
-            return x < y;
-    }
-    return CompareOrdinal16(a.Text, b.Text) < 0;
+    return MixedLess(x, y, OrdinalBefore);
 }
 
 void Values::Assign(const std::vector<Value>& values)
 {
-    bool numbers = false, others = false;
-    for (const Value& value : values)
-        (IsNumeric(value.Kind) ? numbers : others) = true;
-    Items = std::set<Value, ValueOrder>(ValueOrder{numbers && others});
+    Items.clear();
     Items.insert(values.begin(), values.end());
 }
 

@@ -9,14 +9,12 @@
 
 namespace objects {
 
-// Orders distinct values. Equal text pointers are one value (number texts
-// are pooled, so 1.0000001 and 1.0000002 are one value "1"). Numbers of a
-// column that holds only numbers order by their value as written; texts, and
-// every value of a column that mixes texts with numbers or yes/no, order by
-// their text, code unit by code unit. Deciding once per column keeps the set
-// a strict weak ordering.
+// Orders distinct values in the order of MixedLess (model/mixed_order.h):
+// values without a value and empty texts first; reals and integers together
+// by their value as written; texts and yes/no values ("yes", "no") code unit
+// by code unit. Equal text pointers of one class are one value (number texts
+// are pooled, so 1.0000001 and 1.0000002 are one value "1").
 struct ValueOrder {
-    bool by_text = false;
     bool operator()(const Value& a, const Value& b) const;
 };
 
@@ -25,8 +23,8 @@ struct Values {
     std::wstring Name;
     std::set<Value, ValueOrder> Items;
 
-    void Clear() { Items = std::set<Value, ValueOrder>(); }
-    // Replaces the values by these, ordered as the column needs.
+    void Clear() { Items.clear(); }
+    // Replaces the values by these.
     void Assign(const std::vector<Value>& values);
 };
 

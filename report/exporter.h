@@ -150,8 +150,6 @@ private:
     std::vector<unsigned> computed_columns;
     std::vector<unsigned> layer_columns;
     std::vector<unsigned> grouping_columns;
-    // The ordering of each grouping column's values, chosen before grouping.
-    std::vector<xls::Value::Order> grouping_orders;
 
     ProgressCallback progress = nullptr;
     void* progress_data = nullptr;

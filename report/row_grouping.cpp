@@ -51,18 +51,9 @@ std::uint32_t Exporter::ThemeFontColor(int level) { return level >= 5 && level <
 void Exporter::CollectGroupingColumns()
 {
     grouping_columns.clear();
-    grouping_orders.clear();
-    for (std::size_t i = 0; i < Columns.Count(); ++i) {
-        if (!Columns[i]->Grouping)
-            continue;
-        grouping_columns.push_back(static_cast<unsigned>(i));
-        // Ordering by kind is only consistent while one column's values share
-        // a kind; a column that mixes kinds groups by text form.
-        xls::Value::OrderChooser chooser;
-        for (const xls::Row* row : ObjectRows)
-            chooser.Add(row->cells[i].value);
-        grouping_orders.push_back(chooser.Result());
-    }
+    for (std::size_t i = 0; i < Columns.Count(); ++i)
+        if (Columns[i]->Grouping)
+            grouping_columns.push_back(static_cast<unsigned>(i));
 }
 
 void Exporter::GroupRows(xls::Row* parent, const std::vector<xls::Row*>& rows, std::size_t level)
@@ -77,7 +68,7 @@ void Exporter::GroupRows(xls::Row* parent, const std::vector<xls::Row*>& rows, s
         const std::uint32_t fill = ThemeColor(u);
         const std::uint32_t font = ThemeFontColor(u);
 
-        std::map<xls::Value, Group*, xls::ValueLess> groups(xls::ValueLess{grouping_orders[level]});
+        std::map<xls::Value, Group*, xls::ValueLess> groups;
         for (xls::Row* row : rows) {
             const xls::Value& key = row->cells[g].value;
             auto found = groups.find(key);

@@ -1,5 +1,6 @@
 #include "report/xls_value.h"
 
+#include "model/mixed_order.h"
 #include "platform/vcl/sysutils.h"
 #include "platform/win/locale.h"
 #include "qd/hashes.h"
@@ -9,16 +10,38 @@ namespace xls {
 
 namespace {
 
-// Case-sensitive collation of the user's locale; an empty text sorts first.
-int Collate(const std::wstring& a, const std::wstring& b)
+const wchar_t* BoolText(bool value) { return value ? L"yes" : L"no"; }
+
+// The user's collation, case-sensitive.
+bool CollatesBefore(const wchar_t* a, const wchar_t* b)
 {
-    if (a.empty() || b.empty())
-        return a.empty() == b.empty() ? 0 : (a.empty() ? -1 : 1);
-    int result = CompareStringW(LOCALE_USER_DEFAULT, 0, a.c_str(), -1, b.c_str(), -1);
-    return result - CSTR_EQUAL;
+    return CompareStringW(LOCALE_USER_DEFAULT, 0, a, -1, b, -1) == CSTR_LESS_THAN;
 }
 
-const wchar_t* BoolText(bool value) { return value ? L"yes" : L"no"; }
+objects::Sortable SortableOf(const Value& value)
+{
+    objects::Sortable item;
+    switch (value.kind) {
+    case Value::Text:
+        if (!value.text.empty()) {
+            item.cls = objects::Sortable::Text;
+            item.text = value.text.c_str();
+        }
+        break;
+    case Value::Number:
+        item.cls = objects::Sortable::Number;
+        item.number = value.number;
+        item.negative = value.number < 0.0 && round_to_decimals(value.number, 6) < 0.0;
+        break;
+    case Value::Bool:
+        item.cls = objects::Sortable::Text;
+        item.text = BoolText(value.number != 0.0);
+        break;
+    default:
+        break;
+    }
+    return item;
+}
 
 }  // namespace
 
@@ -74,17 +97,9 @@ void Value::AddBool(bool value)
     }
 }
 
-bool Value::Less(const Value& a, const Value& b, Order order)
+bool Value::Less(const Value& a, const Value& b)
 {
-    if (order == Order::ByKind && a.kind == b.kind) {
-        switch (a.kind) {
-        case Text: return Collate(a.text, b.text) < 0;
-        case Number:
-        case Bool: return a.number < b.number;
-        default: return false;
-        }
-    }
-    return Collate(a.ToString(), b.ToString()) < 0;
+    return objects::MixedLess(SortableOf(a), SortableOf(b), CollatesBefore);
 }
 
 std::uint64_t Value::Hash(const Value& value, std::uint64_t seed)
@@ -95,16 +110,6 @@ std::uint64_t Value::Hash(const Value& value, std::uint64_t seed)
     case Bool: return bool_hash(seed, value.number != 0.0);
     default: return text_hash_step(seed, L" ");
     }
-}
-
-void Value::OrderChooser::Add(const Value& value)
-{
-    if (value.kind == Empty || mixed)
-        return;
-    if (seen == Empty)
-        seen = value.kind;
-    else if (seen != value.kind)
-        mixed = true;
 }
 
 }  // namespace xls

@@ -13,12 +13,6 @@ class Value {
 public:
     enum Kind : std::int32_t { Empty = 0, Text = 1, Number = 2, Bool = 3 };
 
-    // How two values are ordered. ByKind compares numbers numerically and texts
-    // by collation, which is a strict weak ordering only while the values of
-    // one column share a kind; ByText compares text forms and stays one when
-    // kinds are mixed.
-    enum class Order { ByKind, ByText };
-
     std::int32_t kind = Empty;
     std::wstring text;
     double number = 0.0;
@@ -34,23 +28,15 @@ public:
     void AddNumber(double value);
     void AddBool(bool value);
 
-    // The ordering of grouping and sorting.
-    static bool Less(const Value& a, const Value& b, Order order = Order::ByKind);
+    // The ordering of grouping and sorting, a strict weak ordering over any
+    // mix of kinds: empty values and empty texts first; numbers by value;
+    // texts and yes/no ("yes", "no") by the user's collation, case-sensitive;
+    // a text against a number as their text forms compare where that holds
+    // for every number (a word after the numbers), else after the numbers.
+    static bool Less(const Value& a, const Value& b);
 
     // Mixes the value into a hash of the row merging.
     static std::uint64_t Hash(const Value& value, std::uint64_t seed);
-
-    // The order to use for a column holding values of these kinds: ByText as
-    // soon as two different non-empty kinds meet.
-    class OrderChooser {
-    public:
-        void Add(const Value& value);
-        Order Result() const { return mixed ? Order::ByText : Order::ByKind; }
-
-    private:
-        std::int32_t seen = Empty;
-        bool mixed = false;
-    };
 
 private:
     void BecomeJoinedText(const std::wstring& added);
@@ -58,8 +44,7 @@ private:
 
 // Strict weak ordering of values for ordered maps.
 struct ValueLess {
-    Value::Order order = Value::Order::ByKind;
-    bool operator()(const Value& a, const Value& b) const { return Value::Less(a, b, order); }
+    bool operator()(const Value& a, const Value& b) const { return Value::Less(a, b); }
 };
 
 // The number in the report's text form (rounded to 6 decimals, general form).

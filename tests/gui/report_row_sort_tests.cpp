@@ -1,5 +1,5 @@
 // The preview's row order: stable in both directions, closing rows last,
-// mixed kinds ordered by their text forms.
+// numbers by value and texts by collation whatever else a column holds.
 #include "gui/report_row_sort.h"
 
 #include "platform/win/locale.h"
@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,13 @@ xls::Value number(double n)
     xls::Value v;
     v.kind = xls::Value::Number;
     v.number = n;
+    return v;
+}
+
+xls::Value yes_no(bool b)
+{
+    xls::Value v;
+    v.AddBool(b);
     return v;
 }
 
@@ -68,21 +77,50 @@ TEST_F(RowSort, EqualRowsKeepTheirOrderInBothDirectionsAndClosingRowsStayLast)
     EXPECT_EQ(order(root), "G a2 c2 b1 d1 S P F ");
 }
 
-TEST_F(RowSort, MixedKindsAreOrderedByTheirTextFormsAndTheCountCellSortsTheCountColumn)
+TEST_F(RowSort, ColumnsOfEveryMixSortByOneOrderInBothDirections)
 {
-    add(&root, number(10), "n10");
-    add(&root, text(L"9 lives"), "t9");
-    add(&root, number(9), "n9");
-    add(&root, text(L"A"), "tA");
-    gui::SortReportRows(&root, 0, true);
-    // Numerically 9 < 10; by text "10" < "9" < "9 lives" < "A".
-    EXPECT_EQ(order(root), "n10 n9 t9 tA ");
+    struct Case {
+        const char* column;
+        std::vector<std::pair<xls::Value, const char*>> rows;
+        std::string ascending;
+        std::string descending;
+    } cases[] = {
+        {"numbers only", {{number(10), "10"}, {number(9), "9"}, {number(100), "100"}}, "9 10 100", "100 10 9"},
+        {"texts only", {{text(L"10"), "t10"}, {text(L"9"), "t9"}, {text(L"A"), "A"}}, "t10 t9 A", "A t9 t10"},
+        {"numbers with one text",
+         {{number(9), "9"}, {number(10), "10"}, {number(100), "100"}, {text(L"n/a"), "na"}},
+         "9 10 100 na", "na 100 10 9"},
+        {"yes/no with numbers",
+         {{yes_no(true), "yes"}, {number(10), "10"}, {yes_no(false), "no"}, {number(9), "9"}},
+         "9 10 no yes", "yes no 10 9"},
+        {"empty cells", {{number(2), "2"}, {xls::Value(), "e"}, {text(L"x"), "x"}, {number(1), "1"}},
+         "e 1 2 x", "x 2 1 e"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        for (bool ascending : {true, false}) {
+            xls::Row top{1};
+            xls::Row* group = add(&top, text(L"g"), "G");
+            for (const auto& [value, tag] : c.rows)
+                add(group, value, tag);
+            group->summary_row = add(group, number(-1), "S");
+            group->spacing_row = add(group, xls::Value(), "P");
+            gui::SortReportRows(&top, 0, ascending);
+            EXPECT_EQ(order(top), "G " + (ascending ? c.ascending : c.descending) + " S P ");
+        }
+    }
+}
 
+TEST_F(RowSort, TheCountCellSortsTheCountColumn)
+{
+    add(&root, number(10), "a");
+    add(&root, text(L"9 lives"), "b");
+    add(&root, number(9), "c");
     int count = 3;
     for (Smp_Node* n = root.first_child; n; n = n->next_sibling)
         static_cast<xls::Row*>(n)->count.value = number(count--);
     gui::SortReportRows(&root, -1, true);
-    EXPECT_EQ(order(root), "tA t9 n9 n10 ");
+    EXPECT_EQ(order(root), "c b a ");
 }
 
 } // namespace

@@ -123,26 +123,28 @@ TEST_F(Arrangement, SixLevelsGiveAWhiteFontOnTheOutermost)
 
 TEST_F(Arrangement, GroupOrderByNumbersTextsAndMixedColumns)
 {
+    auto number = [](double n) { xls::Value v; v.AddNumber(n); return v; };
+    auto text = [](const wchar_t* t) { xls::Value v; v.AddText(t); return v; };
+    auto yes_no = [](bool b) { xls::Value v; v.AddBool(b); return v; };
     struct Case {
         const char* name;
-        std::vector<Cell> keys;
+        std::vector<xls::Value> keys;
         std::string groups;
     } cases[] = {
-        {"numbers", {10.0, 9.0, 10.0}, "9 10 "},
-        {"texts collate", {std::wstring(L"10"), std::wstring(L"9")}, "10 9 "},
-        {"number and text of one form", {12.0, std::wstring(L"12")}, "12 "},
-        {"mixed kinds", {10.0, std::wstring(L"9"), 9.0, std::wstring(L"abc"), std::monostate{}}, " 10 9 abc "},
+        {"numbers", {number(10), number(9), number(10)}, "9 10 "},
+        {"texts collate", {text(L"10"), text(L"9")}, "10 9 "},
+        {"numbers with one text", {number(9), number(10), number(100), text(L"n/a")}, "9 10 100 n/a "},
+        {"yes/no after the numbers", {yes_no(true), number(10), yes_no(false), number(9)}, "9 10 no yes "},
+        {"a number and a text of one form stay apart", {number(12), text(L"12")}, "12 12 "},
+        {"mixed kinds", {number(10), text(L"9"), number(9), text(L"abc"), xls::Value()}, " 9 10 9 abc "},
     };
     for (const Case& c : cases) {
         Exporter fresh;
         auto* column = fresh.Columns.Add(new exporter::Column);
         column->Grouping = true;
-        for (const Cell& key : c.keys) {
+        for (const xls::Value& key : c.keys) {
             auto* row = new xls::Row(1, 1);
-            if (const double* number = std::get_if<double>(&key))
-                row->cells[0].value.AddNumber(*number);
-            else if (const std::wstring* text = std::get_if<std::wstring>(&key))
-                row->cells[0].value.AddText(*text);
+            row->cells[0].value = key;
             fresh.ObjectRows.push_back(row);
         }
         fresh.PrepareSheetColumns();

@@ -2,6 +2,7 @@
 // recomputed into a shared scratch entry, and the order of the values.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ namespace {
 using exporter::Column;
 
 const char* const Model = R"({
+  "classifications": [
+    {"name": "Uniclass", "edition": "2015", "references": [
+      {"identification": "EF_25", "name": "Walls", "references": [{"identification": "EF_25_10", "name": "Outer"}]},
+      {"identification": "EF_20", "name": "Frames"}]},
+    {"name": "Omniclass", "references": [{"identification": "Pr_60", "name": "Plant"}]}
+  ],
   "objects": [
     {"id": 301, "entity": "IfcWall",
      "materials": [{"name": "Brick", "thickness": 0.24}, {"name": "Wool", "thickness": 0.1},
@@ -137,7 +144,7 @@ TEST_F(ValuesCache, NamedMaterialTakesEveryLayerOfTheNameAndSharesTheScratchEntr
     EXPECT_GT(MaterialWalks(), 0u) << "named materials are computed on every request";
 }
 
-TEST_F(ValuesCache, ValuesOrderByNumberOrByTextWhenKindsMix)
+TEST_F(ValuesCache, ValuesOrderByNumberThenByText)
 {
     struct Case {
         const wchar_t* property;
@@ -146,7 +153,7 @@ TEST_F(ValuesCache, ValuesOrderByNumberOrByTextWhenKindsMix)
         const char* why;
     };
     const Case cases[] = {
-        {L"Mark", {}, "10 9.5 abc", "a text among the numbers: all by their texts"},
+        {L"Mark", {}, "9.5 10 abc", "a text among the numbers: numbers by value, then the text"},
         {L"Mark", {301}, "9.5 10", "numbers alone: by value"},
         {L"Mix", {}, "2", "2.0000001 and the integer 2 are both written 2"},
         {L"Flag", {}, "no yes", "yes/no values"},
@@ -160,6 +167,50 @@ TEST_F(ValuesCache, ValuesOrderByNumberOrByTextWhenKindsMix)
         EXPECT_EQ(Texts(got), c.texts);
         EXPECT_EQ(got.Name, c.property);
     }
+}
+
+TEST_F(ValuesCache, ClassificationReferencesAreKeptPerTitleWhateverTheScope)
+{
+    Column edition = MakeColumn(exporter::TypeClassification, L"Uniclass");
+    edition.Edition = L"2015";
+    const Column plain = MakeColumn(exporter::TypeClassification, L"Omniclass");
+    const Column unknown = MakeColumn(exporter::TypeClassification, L"Masterformat");
+
+    objects::Values& withEdition = values.Get(edition, all);
+    EXPECT_EQ(Texts(withEdition), "EF_20 Frames EF_25 Walls EF_25_10 Outer")
+        << "every reference of the classification, used or not";
+    EXPECT_EQ(Texts(values.Get(plain, all)), "Pr_60 Plant") << "without an edition the name alone";
+    EXPECT_EQ(Texts(values.Get(unknown, all)), "");
+    const std::size_t asked = Calls("get_classification_references");
+    host.log.Clear();
+
+    host.SetSelection({301});
+    EXPECT_EQ(&values.Get(edition, selected), &withEdition) << "the scope plays no part";
+    EXPECT_EQ(Texts(values.Get(unknown, selected)), "") << "an unknown classification is kept empty";
+    EXPECT_EQ(Calls("get_classification_references"), 0u);
+    EXPECT_GT(asked, 0u);
+}
+
+TEST_F(ValuesCache, ARulesScopeTakesTheObjectsThatPassIncludeAndNotExclude)
+{
+    predicate::Selector rules;
+    rules.Mode = 4;
+    rules.Include.Clear();
+    auto walls = std::make_unique<predicate::Entity>();
+    walls->SetValue(L"IfcWall");
+    rules.Include.Children.push_back(std::move(walls));
+    auto steel = std::make_unique<predicate::Material>();
+    steel->SetValue(L"Steel");
+    rules.Exclude.Children.push_back(std::move(steel));
+
+    const Column flag = MakeColumn(exporter::TypeProperty, L"Flag");
+    objects::Values& scoped = values.Get(flag, rules);
+    EXPECT_EQ(Texts(scoped), "no") << "301 passes; 302 is no wall and 303 has steel";
+    EXPECT_EQ(Texts(values.Get(flag, all)), "no yes");
+
+    rules.Exclude.Clear();
+    EXPECT_EQ(&values.Get(flag, rules), &scoped);
+    EXPECT_EQ(Texts(scoped), "no yes") << "a rules scope is applied again on every request";
 }
 
 TEST_F(ValuesCache, ClearComputesEverythingAgain)
