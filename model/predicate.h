@@ -60,7 +60,9 @@ public:
 // The base of every rule that compares one attribute of an object with a value.
 class PredicateWithValue : public Predicate {
 public:
-    PredicateWithValue() = default;
+    // The empty value with its forms: a rule means the same whether its
+    // value was never set, set back to empty or loaded empty.
+    PredicateWithValue();
 
     // The operation and the value, after the common part.
     void Load(IXMLNode node) override;
@@ -96,6 +98,10 @@ public:
     double Number = NoValue;
     // 1 when Value reads as true, 0 as false, 2 when it is no yes/no word.
     int BoolForm = 2;
+
+private:
+    // Number, BoolForm and Matcher from Value.
+    void TakeForms();
 };
 
 // A value rule of a fixed kind with its default operation.

@@ -43,13 +43,23 @@ std::wstring WrapInStars(const std::wstring& text)
     return L"*" + text + L"*";
 }
 
+PredicateWithValue::PredicateWithValue()
+{
+    TakeForms();
+}
+
 void PredicateWithValue::SetValue(const std::wstring& value)
 {
     if (value == Value)
         return;
     Value = value;
-    Number = NumberOf(value);
-    BoolForm = BoolFormOf(value);
+    TakeForms();
+}
+
+void PredicateWithValue::TakeForms()
+{
+    Number = NumberOf(Value);
+    BoolForm = BoolFormOf(Value);
     CompileMatcher();
 }
 

@@ -72,19 +72,18 @@ TEST(CompareValue, TypedValuesAgainstRuleValues)
     }
 }
 
-TEST(CompareValue, UnsetAndEmptiedRuleValues)
+TEST(CompareValue, ANeverSetValueComparesAsTheEmptiedOne)
 {
     PropertyValue unset;
-    unset.Operation = opMatch;
-    EXPECT_FALSE(unset.CompareValue(Text(L"anything"))) << "never set: no matcher";
-    unset.Operation = opNotMatch;
-    EXPECT_TRUE(unset.CompareValue(Text(L"anything")));
-    unset.Operation = opEqual;
-    EXPECT_FALSE(unset.CompareValue(Typed(2, 0.0))) << "never set: no number, compared as text";
-
     PropertyValue emptied;
     emptied.SetValue(L"wall");
     emptied.SetValue(L"");
+    for (int operation : {opEqual, opNotEqual, opMatch, opNotMatch, opGreater, opLowerEqual}) {
+        unset.SetOperation(operation);
+        emptied.SetOperation(operation);
+        for (const objects::Value& value : {Typed(2, 0.0), Typed(1, 2.5), Text(L"anything"), Text(L"")})
+            EXPECT_EQ(unset.CompareValue(value), emptied.CompareValue(value)) << operation;
+    }
     emptied.SetOperation(opEqual);
     EXPECT_TRUE(emptied.CompareValue(Typed(2, 0.0))) << "the empty text is the number 0";
     emptied.SetOperation(opMatch);

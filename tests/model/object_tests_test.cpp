@@ -3,9 +3,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/predicate.h"
 #include "model/predicate_selector.h"
+#include "model/object_info.h"
+#include "platform/xmldom/xmlintf.h"
 #include "tests/model/model_fixture.h"
 
 namespace {
@@ -193,6 +196,60 @@ TEST_F(ObjectTests, CompositeRulesSelectorsAndLists)
     list.Ids = {Beam, Window};
     EXPECT_TRUE(list.Check(Beam));
     EXPECT_FALSE(list.Check(SouthWall));
+}
+
+// The rule saved into a new document and read back into a fresh rule of its
+// kind, as a report definition is saved and opened again.
+std::unique_ptr<Predicate> Reloaded(const Predicate& rule)
+{
+    IXMLDocument document = NewXMLDocument();
+    rule.Save(document.AddChild(rule.ElementName()));
+    IXMLDocument read = LoadXMLData(document.SaveToXML());
+    std::unique_ptr<Predicate> loaded = Create(rule.Kind());
+    loaded->Load(read.DocumentElement());
+    return loaded;
+}
+
+// The value parts of a rule: itself, or the members of a property or
+// classification rule.
+std::vector<PredicateWithValue*> ValueParts(Predicate& rule)
+{
+    if (auto* property = dynamic_cast<Property*>(&rule))
+        return {&property->PropertyName, &property->PropertyValue, &property->PropertySet};
+    if (auto* classification = dynamic_cast<Classification*>(&rule))
+        return {&classification->ClassificationName, &classification->ClassificationReference};
+    return {dynamic_cast<PredicateWithValue*>(&rule)};
+}
+
+TEST_F(ObjectTests, ARuleWithAnEmptyValueSelectsTheSameObjectsAfterASaveAndALoad)
+{
+    LoadSample();
+    const int kinds[] = {pkEntity, pkSimpleProperty, pkProperty, pkName, pkDescription, pkMaterial, pkClassification};
+    for (int kind : kinds)
+        for (int operation = opAny; operation <= opLowerEqual; ++operation)
+            for (bool emptied : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << ", operation " << operation
+                                                << (emptied ? ", emptied" : ", never set"));
+                std::unique_ptr<Predicate> rule = Create(kind);
+                if (auto* simple = dynamic_cast<SimpleProperty*>(rule.get()))
+                    simple->Name = L"LoadBearing";
+                for (PredicateWithValue* part : ValueParts(*rule)) {
+                    part->SetOperation(operation);
+                    if (emptied) {
+                        part->SetValue(L"x");
+                        part->SetValue(L"");
+                    }
+                }
+                std::unique_ptr<Predicate> loaded = Reloaded(*rule);
+                std::vector<std::uint64_t> before, after;
+                for (std::uint64_t id : objects::g_info.ModelObjects) {
+                    if (rule->Check(id))
+                        before.push_back(id);
+                    if (loaded->Check(id))
+                        after.push_back(id);
+                }
+                EXPECT_EQ(after, before);
+            }
 }
 
 } // namespace

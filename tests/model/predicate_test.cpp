@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -19,7 +20,9 @@ std::string Describe(const Predicate& rule)
     out << rule.Kind() << " '" << Narrow(rule.ElementName()) << "'";
     if (auto* value = dynamic_cast<const PredicateWithValue*>(&rule)) {
         out << " " << Narrow(OperationName(value->Operation)) << (value->IsTextual() ? " text" : " typed");
-        if (value->BoolForm != 2 || value->Number != NoValue || value->Matcher || !value->Value.empty())
+        // Every value rule starts with the forms of the empty value.
+        if (value->BoolForm != 2 || value->Number != 0 || !value->Matcher || !value->Matches(L"any") ||
+            !value->Value.empty())
             out << " value-not-fresh";
     }
     if (auto* multi = dynamic_cast<const Multi*>(&rule))
@@ -88,8 +91,8 @@ TEST(Predicate, NewSelectorAndIncludeRule)
     EXPECT_EQ(selector.Tag, 0);
     EXPECT_GE(selector.Created.wYear, 2024);
 
-    // The include rule holds one entity rule with Any, compiled for the empty
-    // value; it is the only rule compiled at construction.
+    // The include rule holds one entity rule with Any, with the forms of the
+    // empty value.
     ASSERT_EQ(selector.Include.Children.size(), 1u);
     EXPECT_FALSE(selector.Include.IsAnd);
     auto* entity = dynamic_cast<Entity*>(selector.Include.Children[0].get());
@@ -98,7 +101,7 @@ TEST(Predicate, NewSelectorAndIncludeRule)
     ASSERT_NE(entity->Matcher, nullptr);
     EXPECT_TRUE(entity->Matches(L"anything"));
     EXPECT_EQ(entity->BoolForm, 2);
-    EXPECT_EQ(entity->Number, NoValue);
+    EXPECT_EQ(entity->Number, 0);
 
     // Through either base, the selector names itself.
     const library::Object& object = selector;
@@ -188,13 +191,30 @@ TEST(Predicate, CheckAppliesTheNegation)
     EXPECT_FALSE(plain.Check(0));
 }
 
+// A rule that counts its deletions.
+struct Counted : Predicate {
+    explicit Counted(int& deleted) : deleted(deleted) {}
+    ~Counted() override { ++deleted; }
+    int& deleted;
+};
+
 TEST(Predicate, MultiClearDeletesChildren)
 {
-    Include include;
-    include.Children.push_back(Create(pkAnd));
-    static_cast<Multi&>(*include.Children.back()).Children.push_back(Create(pkEntity));
-    include.Clear();
-    EXPECT_TRUE(include.Children.empty());
+    int deleted = 0;
+    {
+        Include include;
+        include.Clear();
+        include.Children.push_back(std::make_unique<Counted>(deleted));
+        auto nested = Create(pkAnd);
+        static_cast<Multi&>(*nested).Children.push_back(std::make_unique<Counted>(deleted));
+        include.Children.push_back(std::move(nested));
+        include.Clear();
+        EXPECT_TRUE(include.Children.empty());
+        EXPECT_EQ(deleted, 2) << "the children and, through the composite child, its own child";
+
+        include.Children.push_back(std::make_unique<Counted>(deleted));
+    }
+    EXPECT_EQ(deleted, 3) << "the destructor deletes the children as well";
 }
 
 TEST(PredicateNames, Tables)

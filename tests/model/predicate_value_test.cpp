@@ -54,10 +54,10 @@ TEST(PredicateValue, ValueFormsFollowTheText)
 TEST(PredicateValue, MatcherIsRebuiltOnlyOnChanges)
 {
     Name rule;
-    EXPECT_EQ(rule.Matcher, nullptr);
+    const MaskRegex* empty = rule.Matcher.get();
+    ASSERT_NE(empty, nullptr) << "a new rule has the matcher of the empty value";
     rule.SetValue(L"");  // equal to the current value: nothing happens
-    EXPECT_EQ(rule.Matcher, nullptr);
-    EXPECT_EQ(rule.Number, NoValue);
+    EXPECT_EQ(rule.Matcher.get(), empty);
 
     rule.SetValue(L"wall");
     const MaskRegex* first = rule.Matcher.get();
@@ -73,10 +73,10 @@ TEST(PredicateValue, MatcherIsRebuiltOnlyOnChanges)
 
 TEST(PredicateValue, MatchSearchesTheValueAsAMaskAnywhere)
 {
-    Name rule;  // never set: no matcher
-    EXPECT_FALSE(rule.CompareText(L"wall"));
-    rule.Operation = opNotMatch;
+    Name rule;  // never set: the empty value matches everything
     EXPECT_TRUE(rule.CompareText(L"wall"));
+    rule.Operation = opNotMatch;
+    EXPECT_FALSE(rule.CompareText(L"wall"));
 
     rule.SetOperation(opMatch);
     rule.SetValue(L"wall");

@@ -241,10 +241,10 @@ TEST(RulesXml, ReadsChildrenThroughTheirElementNames)
         {"no children", "<Include/>", "11 or\n"},
         {"Bool with Type And, and without Type",
          "<Include><Bool Type=\"And\"><Entity/><Entity/></Bool><Bool/></Include>",
-         "11 or\n  13 and\n    1 Equal '' bool=2\n    1 Equal '' bool=2\n  14 or\n"},
+         "11 or\n  13 and\n    1 Equal '' number=0 bool=2 matcher\n    1 Equal '' number=0 bool=2 matcher\n  14 or\n"},
         {"member names, colour, unknown names and other nodes are skipped",
          "<Include Type=\"And\"><Value/><Set/><Color Color=\"5\"/><Wall/><!-- note -->text<Name/></Include>",
-         "11 color=5 and\n  4 Match '' bool=2\n"},
+         "11 color=5 and\n  4 Match '' number=0 bool=2 matcher\n"},
         {"a type other than And is a disjunction", "<Include Type=\"and\"/>", "11 or\n"},
         {"value as the element's only text",
          "<Include><Name Operation=\"Equal\">Wall</Name></Include>",
@@ -282,8 +282,9 @@ TEST(RulesXml, SelectorReadsItsModeAndKeepsAbsentMembers)
     LoadFrom(kept, "<Selector Guid=\"{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}\"><Exclude><Name/></Exclude></Selector>");
     EXPECT_EQ(kept.Guid, FixedGuid());
     EXPECT_EQ(kept.Mode, smActive);
-    EXPECT_EQ(DumpRule(kept.Include), "11 or\n  1 Any '' bool=2 matcher\n");
-    EXPECT_EQ(DumpRule(kept.Exclude), "12 or\n  4 Match '' bool=2\n");
+    EXPECT_EQ(DumpRule(kept.Include), "11 or\n  1 Any '' number=0 bool=2 matcher\n");
+    EXPECT_EQ(DumpRule(kept.Exclude), "12 or\n  4 Match '' number=0 bool=2 matcher\n")
+        << "a rule loaded without a value has the forms of the empty value";
 
     Selector emptied;
     LoadFrom(emptied, "<Selector><Include/></Selector>");
