@@ -336,20 +336,19 @@ struct Progress {
 
 TEST_F(ExcelWriter, ProgressIsClampedAndAStopWritesNoFile)
 {
-    LoadJson(FlatModel(200));
+    // 200 rows below the header lines: the sheet row passes the row count
+    // before the last report (at sheet row 202, 101 per cent unclamped).
+    LoadJson(FlatModel(199));
     Add(L"P0", L"Pset");
     report.Build(nullptr, nullptr);
-    ASSERT_EQ(report.Sheet.RowCount(), 201);
+    ASSERT_EQ(report.Sheet.RowCount(), 200);
 
     exporter::Excel writer(report);
     Progress progress;
     writer.callback = Progress::Call;
     writer.callback_data = &progress;
     EXPECT_TRUE(writer.Save(UTF8ToString(path)));
-    ASSERT_GE(progress.percents.size(), 2u);
-    EXPECT_EQ(progress.percents.front(), 101 * 100 / 201);
-    for (int percent : progress.percents)
-        EXPECT_LE(percent, 100);
+    EXPECT_EQ(progress.percents, (std::vector<int>{101 * 100 / 200, 100}));
 
     std::filesystem::remove(path);
     progress = Progress();
