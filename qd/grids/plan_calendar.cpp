@@ -104,6 +104,11 @@ bool plan_quarter_end(TDateTime start, int d)
     return day == 1 && (month - 1) % 3 == 0;
 }
 
+// Monday to Friday by the weekday of the day itself. Taking the signed
+// remainder d mod 7 < 5 instead would make every day before day 0 a working
+// day (-1 mod 7 is -1), and counting from day 0 rather than by the calendar
+// would put the free days on other weekdays than the week lines the plan
+// draws whenever the start date is not a Monday.
 bool plan_default_working_day(TDateTime start, int d)
 {
     return plan_weekday(start, d) < 5;

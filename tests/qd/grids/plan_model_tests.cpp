@@ -165,6 +165,77 @@ TEST_F(PlanModel, RebuildKeepsTheSelectedWorkByItsTag)
     EXPECT_EQ(plan->SelectedWork(), nullptr);
 }
 
+// The remembered tag is looked for only in the row that becomes current,
+// here a node of a new tree with the same data; the first such work wins,
+// and the links of the work are selected with it.
+TEST_F(PlanModel, RebuildFindsTheTaggedWorkOnlyInTheRowItFollows)
+{
+    int data = 0;
+    Smp_Node_Ex* x = forest.add("x");
+    x->data = &data;
+    forest.add("y");
+    std::map<std::string, std::vector<int>> tags = {{"x", {7}}, {"y", {7}}, {"p", {7}}, {"q", {0, 7, 7}}};
+    Forest other;
+    auto name_of = [&](const Smp_Node* node) {
+        const std::string name = forest.name_of(node);
+        return name != "?" ? name : other.name_of(node);
+    };
+    plan->OnGetWorks = [&](TObject*, TRow* row) {
+        int day = 0;
+        for (int tag : tags[name_of(row->Node)]) {
+            TWork work{day, day + 2};
+            work.Tag = tag;
+            row->Works.push_back(work);
+            day += 3;
+        }
+    };
+    plan->SetTree(forest.first());
+    ASSERT_TRUE(plan->SelectWork(&plan->Rows.Item(0)->Works[0]));
+
+    other.add("p");
+    Smp_Node_Ex* q = other.add("q");
+    q->data = &data;
+    plan->OnGetLinks = [&](TObject*, TLinks* links) {
+        for (TRow* row : plan->Rows.Items)
+            for (TWork& work : row->Works) {
+                auto* link = new TLink;
+                link->FirstWork = &work;
+                links->Add(link);
+            }
+    };
+    plan->SetTree(other.first());
+    ASSERT_EQ(plan->CurrentRow(), plan->Rows.Item(1));
+    EXPECT_EQ(plan->SelectedWork(), &plan->Rows.Item(1)->Works[1]) << "not p's work, not q's second";
+    std::string selected;
+    for (int i = 0; i < plan->Links.Count(); ++i)
+        selected += plan->Links.Item(i)->Selected ? '1' : '0';
+    EXPECT_EQ(selected, "0010");
+}
+
+// Without the owner's rule the plan counts Monday to Friday as working
+// days, before day 0 too; with it the owner decides every day.
+TEST_F(PlanModel, WorkingDaysComeFromTheOwnerOrTheWeekdays)
+{
+    std::string days;
+    for (int d = -7; d <= 7; ++d)
+        days += plan->IsWorkingDay(d) ? 'w' : '-';
+    EXPECT_EQ(days, "wwwww--wwwww--w");
+    plan->StartDate = EncodeDate(2021, 3, 3);  // a Wednesday
+    days.clear();
+    for (int d = -7; d <= 7; ++d)
+        days += plan->IsWorkingDay(d) ? 'w' : '-';
+    EXPECT_EQ(days, "www--wwwww--www");
+    std::vector<int> asked;
+    plan->OnWorkingDay = [&](TObject* sender, int d) {
+        EXPECT_EQ(sender, plan);
+        asked.push_back(d);
+        return d == -1;
+    };
+    EXPECT_TRUE(plan->IsWorkingDay(-1));
+    EXPECT_FALSE(plan->IsWorkingDay(2));
+    EXPECT_EQ(asked, (std::vector<int>{-1, 2}));
+}
+
 TEST_F(PlanModel, DayAndRowGeometry)
 {
     plan->SetTree(nullptr);
