@@ -61,11 +61,17 @@ bool Excel::Save(const std::wstring& file_name)
     try {
         if (definition_.AddView)
             TakeViewPictures();
+        // The rows go to the file as they are written, each freed before the next.
+        document_->BeginWrite();
         WriteReportSheet();
         if (definition_.AddView)
             PlaceViewsPicture();
     } catch (const StopExportException&) {
+        document_->Abandon();
         return false;
+    } catch (...) {
+        document_->Abandon();
+        throw;
     }
     document_->Write();
     return true;
@@ -150,7 +156,11 @@ void Excel::WriteReportSheet()
     const int columns = static_cast<int>(definition_.Columns.Count());
     WriteHeaderBlock(columns);
     WriteHeaderRows(columns);
-    WriteRow(&definition_.Sheet.root);
+    // The outline is laid out first: each row goes to the file with its level.
+    const std::int32_t first = current_row_;
+    WalkRows(&definition_.Sheet.root, [](xls::Row*) {}, [&](int row1, int row2) { sheet_->GroupRows(row1, row2); });
+    current_row_ = first;
+    WalkRows(&definition_.Sheet.root, [&](xls::Row* row) { WriteRow(row); }, [](int, int) {});
 }
 
 void Excel::WriteHeaderBlock(int columns)
@@ -220,21 +230,14 @@ void Excel::WriteHeaderRows(int columns)
         write(UnitLine);
 }
 
-void Excel::WriteRow(xls::Row* row)
+void Excel::WalkRows(xls::Row* row, const std::function<void(xls::Row*)>& visit, const std::function<void(int, int)>& group)
 {
     const std::int32_t own_row = current_row_;
-    const std::uint32_t value_color = row_colors_ ? xls::NotSet : row->object_color;
-    WriteCell(0, row->number, row->object_color);
-    const int k = static_cast<int>(row->cells.size());
-    for (int i = 0; i < k; ++i)
-        WriteCell(i + 1, row->cells[static_cast<std::size_t>(i)], value_color);
-    if (definition_.AddColumnCount)
-        WriteCell(k + 1, row->count, value_color);
-    ReportProgress();
+    visit(row);
     if (!row->is_not_expandable()) {
         for (xls::Row* child = row->FirstChild(); child; child = child->NextSibling()) {
             ++current_row_;
-            WriteRow(child);
+            WalkRows(child, visit, group);
         }
     }
     if (row == &definition_.Sheet.root)
@@ -246,7 +249,19 @@ void Excel::WriteRow(xls::Row* row)
     if (definition_.ExtraSpacing && row->spacing_row)
         --last;
     if (own_row + 1 <= last)
-        sheet_->GroupRows(own_row + 1, last);
+        group(own_row + 1, last);
+}
+
+void Excel::WriteRow(xls::Row* row)
+{
+    const std::uint32_t value_color = row_colors_ ? xls::NotSet : row->object_color;
+    WriteCell(0, row->number, row->object_color);
+    const int k = static_cast<int>(row->cells.size());
+    for (int i = 0; i < k; ++i)
+        WriteCell(i + 1, row->cells[static_cast<std::size_t>(i)], value_color);
+    if (definition_.AddColumnCount)
+        WriteCell(k + 1, row->count, value_color);
+    ReportProgress();
 }
 
 void Excel::WriteCell(int column, const xls::Cell& cell, std::uint32_t row_color)

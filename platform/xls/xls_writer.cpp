@@ -158,13 +158,36 @@ std::wstring ValidSheetName(const std::wstring& name, int number)
 
 // Worksheet -------------------------------------------------------------------
 
+void Worksheet::CheckHeld(int row) const
+{
+    if (row < first_held_)
+        throw EXLSWriteError(L"The row is already written.");
+}
+
 Worksheet::RowData& Worksheet::Row(int row)
 {
     if (row < 0)
         throw EXLSWriteError(L"Row index out of range.");
-    if (static_cast<std::size_t>(row) >= rows_.size())
-        rows_.resize(static_cast<std::size_t>(row) + 1);
-    return rows_[static_cast<std::size_t>(row)];
+    CheckHeld(row);
+    // Rows go to the file in order: a later row completes those above it.
+    if (document_->Writing() && row > first_held_)
+        HandRowsBefore(row);
+    const auto index = static_cast<std::size_t>(row - first_held_);
+    if (index >= rows_.size())
+        rows_.resize(index + 1);
+    return rows_[index];
+}
+
+Worksheet::RowOptions& Worksheet::Options(int row)
+{
+    if (static_cast<std::size_t>(row) >= options_.size())
+        options_.resize(static_cast<std::size_t>(row) + 1);
+    return options_[static_cast<std::size_t>(row)];
+}
+
+int Worksheet::RowCount() const
+{
+    return std::max(first_held_ + static_cast<int>(rows_.size()), static_cast<int>(options_.size()));
 }
 
 Worksheet::CellData& Worksheet::At(int col, int row)
@@ -185,9 +208,9 @@ Worksheet::CellData& Worksheet::At(int col, int row)
 
 const Worksheet::CellData* Worksheet::Find(int col, int row) const
 {
-    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+    if (row < first_held_ || static_cast<std::size_t>(row - first_held_) >= rows_.size())
         return nullptr;
-    const std::vector<CellData>& cells = rows_[static_cast<std::size_t>(row)].cells;
+    const std::vector<CellData>& cells = rows_[static_cast<std::size_t>(row - first_held_)].cells;
     auto at = std::lower_bound(cells.begin(), cells.end(), col, [](const CellData& c, int column) { return c.col < column; });
     return at != cells.end() && at->col == col ? &*at : nullptr;
 }
@@ -204,7 +227,7 @@ void Worksheet::SetText(int col, int row, const std::wstring& text)
     CellData& cell = At(col, row);
     cell.kind = Text;
     cell.number = 0.0;
-    std::vector<std::string>& texts = rows_[static_cast<std::size_t>(row)].texts;
+    std::vector<std::string>& texts = rows_[static_cast<std::size_t>(row - first_held_)].texts;
     if (cell.text == None) {
         cell.text = static_cast<std::uint32_t>(texts.size());
         texts.push_back(win::ToUtf8(text));
@@ -264,7 +287,7 @@ void Worksheet::SetHyperlink(int col, int row, const std::wstring& address, cons
 {
     SetText(col, row, text);
     CellData& cell = At(col, row);
-    std::vector<std::string>& links = rows_[static_cast<std::size_t>(row)].links;
+    std::vector<std::string>& links = rows_[static_cast<std::size_t>(row - first_held_)].links;
     if (cell.link == None) {
         cell.link = static_cast<std::uint32_t>(links.size());
         links.push_back(LinkTarget(address));
@@ -301,6 +324,7 @@ void Worksheet::MergeCells(int col1, int row1, int col2, int row2)
         std::swap(row1, row2);
     if (col1 == col2 && row1 == row2)
         return;
+    CheckHeld(row1);
     merges_.push_back({col1, row1, col2, row2});
 }
 
@@ -311,30 +335,36 @@ void Worksheet::SetColumnWidthPixels(int col, int pixels)
 
 void Worksheet::SetRowHeightPixels(int row, int pixels)
 {
-    Row(row).height = std::max(0, pixels);
+    if (row < 0 || row >= static_cast<int>(LXW_ROW_MAX))
+        throw EXLSWriteError(L"Row index out of range.");
+    CheckHeld(row);
+    Options(row).height = std::max(0, pixels);
 }
 
 int Worksheet::RowHeightPixels(int row) const
 {
-    const bool set = row >= 0 && static_cast<std::size_t>(row) < rows_.size() && rows_[static_cast<std::size_t>(row)].height >= 0;
-    return set ? rows_[static_cast<std::size_t>(row)].height : LXW_DEF_ROW_HEIGHT_PIXELS;  // 15 points at 96 DPI
+    const bool set = row >= 0 && static_cast<std::size_t>(row) < options_.size() && options_[static_cast<std::size_t>(row)].height >= 0;
+    return set ? options_[static_cast<std::size_t>(row)].height : LXW_DEF_ROW_HEIGHT_PIXELS;  // 15 points at 96 DPI
 }
 
 void Worksheet::GroupRows(int row1, int row2)
 {
     if (row1 > row2)
         return;
-    Row(row2);
+    if (row1 < 0)
+        throw EXLSWriteError(L"Row index out of range.");
+    CheckHeld(row1);
+    Options(row2);
     for (int r = row1; r <= row2; ++r)
-        if (rows_[static_cast<std::size_t>(r)].level >= MaxOutlineLevel)
+        if (options_[static_cast<std::size_t>(r)].level >= MaxOutlineLevel)
             throw EXLSWriteError(L"Row grouping level more than 7.");
     for (int r = row1; r <= row2; ++r)
-        ++rows_[static_cast<std::size_t>(r)].level;
+        ++options_[static_cast<std::size_t>(r)].level;
 }
 
 int Worksheet::OutlineLevel(int row) const
 {
-    return row >= 0 && static_cast<std::size_t>(row) < rows_.size() ? rows_[static_cast<std::size_t>(row)].level : 0;
+    return row >= 0 && static_cast<std::size_t>(row) < options_.size() ? options_[static_cast<std::size_t>(row)].level : 0;
 }
 
 void Worksheet::InsertPng(int col, int row, std::string png, const std::wstring& name, int x_offset, int y_offset, double scale)
@@ -342,7 +372,7 @@ void Worksheet::InsertPng(int col, int row, std::string png, const std::wstring&
     pictures_.push_back({col, row, std::move(png), win::ToUtf8(name), x_offset, y_offset, scale});
 }
 
-void Worksheet::EmitCell(lxw_worksheet* worksheet, std::uint32_t row, const RowData& data, const CellData& cell, lxw_format* f)
+void Worksheet::HandCell(lxw_worksheet* worksheet, std::uint32_t row, const RowData& data, const CellData& cell, lxw_format* f)
 {
     const auto col = static_cast<lxw_col_t>(cell.col);
     switch (cell.kind) {
@@ -373,43 +403,47 @@ void Worksheet::EmitCell(lxw_worksheet* worksheet, std::uint32_t row, const RowD
     }
 }
 
-void Worksheet::Emit(lxw_workbook* workbook, lxw_worksheet* worksheet, std::vector<lxw_format*>& formats)
+void Worksheet::HandRow(lxw_worksheet* worksheet, int row, RowData* data)
 {
-    auto format = [&](std::uint32_t id) -> lxw_format* {
-        if (id == 0)
-            return nullptr;
-        if (formats.size() <= id)
-            formats.resize(id + 1, nullptr);
-        if (!formats[id])
-            formats[id] = MakeFormat(workbook, document_->StyleOf(id));
-        return formats[id];
-    };
+    const auto sheet_row = static_cast<lxw_row_t>(row);
+    const RowOptions row_options = static_cast<std::size_t>(row) < options_.size() ? options_[static_cast<std::size_t>(row)] : RowOptions();
+    if (row_options.level > 0 || row_options.height >= 0) {
+        // Height and level go in one call: a later row call drops the level.
+        lxw_row_col_options options{};
+        options.level = row_options.level;
+        worksheet_set_row_pixels_opt(worksheet, sheet_row, static_cast<std::uint32_t>(RowHeightPixels(row)), nullptr, &options);
+    }
+    if (!data)
+        return;
+    for (const CellData& cell : data->cells)
+        HandCell(worksheet, sheet_row, *data, cell, document_->Format(cell.style));
+    // The library holds the row now.
+    *data = RowData();
+}
+
+void Worksheet::HandRowsBefore(int end)
+{
+    lxw_worksheet* worksheet = document_->FileSheet(*this);
+    // Merges go first: the library takes none that ends above its current row.
+    for (const Merge& m : merges_)
+        worksheet_merge_range(worksheet, static_cast<lxw_row_t>(m.row1), static_cast<lxw_col_t>(m.col1),
+                              static_cast<lxw_row_t>(m.row2), static_cast<lxw_col_t>(m.col2), "", nullptr);
+    merges_.clear();
+    const int held_end = first_held_ + static_cast<int>(rows_.size());
+    for (int row = first_held_; row < end; ++row)
+        HandRow(worksheet, row, row < held_end ? &rows_[static_cast<std::size_t>(row - first_held_)] : nullptr);
+    rows_.erase(rows_.begin(), rows_.begin() + std::min(rows_.size(), static_cast<std::size_t>(end - first_held_)));
+    first_held_ = end;
+}
+
+void Worksheet::HandRest()
+{
+    lxw_worksheet* worksheet = document_->FileSheet(*this);
     if (!SummaryRowsBelow)
         worksheet_outline_settings(worksheet, LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);
     for (const auto& [col, pixels] : column_widths_)
         worksheet_set_column_pixels(worksheet, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), static_cast<std::uint32_t>(pixels), nullptr);
-    // Merging writes an empty text into the first cell: the cells come after.
-    for (const Merge& m : merges_)
-        worksheet_merge_range(worksheet, static_cast<lxw_row_t>(m.row1), static_cast<lxw_col_t>(m.col1),
-                              static_cast<lxw_row_t>(m.row2), static_cast<lxw_col_t>(m.col2), "", nullptr);
-    links_written_ = 0;
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        RowData& row = rows_[r];
-        const auto sheet_row = static_cast<lxw_row_t>(r);
-        if (row.level > 0 || row.height >= 0) {
-            // Height and level go in one call: a later row call drops the level.
-            lxw_row_col_options options{};
-            options.level = row.level;
-            worksheet_set_row_pixels_opt(worksheet, sheet_row, static_cast<std::uint32_t>(RowHeightPixels(static_cast<int>(r))),
-                                         nullptr, &options);
-        }
-        for (const CellData& cell : row.cells)
-            EmitCell(worksheet, sheet_row, row, cell, format(cell.style));
-        // The library holds the row now.
-        std::vector<CellData>().swap(row.cells);
-        std::vector<std::string>().swap(row.texts);
-        std::vector<std::string>().swap(row.links);
-    }
+    HandRowsBefore(RowCount());
     for (const Picture& picture : pictures_) {
         lxw_image_options options{};
         options.x_offset = picture.x_offset;
@@ -426,6 +460,18 @@ void Worksheet::Emit(lxw_workbook* workbook, lxw_worksheet* worksheet, std::vect
 }
 
 // Document --------------------------------------------------------------------
+
+// A write under way: the temporary file, the library's workbook and what it
+// has been handed.
+struct Document::Output {
+    explicit Output(const std::wstring& filename) : file(filename) {}
+
+    ReplacementFile file;
+    WorkbookGuard workbook{nullptr};
+    std::vector<lxw_format*> formats;  // by style id, made on first use
+    std::vector<std::wstring> taken;   // the sheet names in use, lower case
+    std::size_t sheets_made = 0;       // the first sheets have file sheets
+};
 
 Document::Document()
 {
@@ -453,6 +499,8 @@ void Document::Delete(int index)
 {
     if (index < 0 || index >= Count())
         throw EXLSWriteError(L"Worksheet index out of range.");
+    if (sheets_[static_cast<std::size_t>(index)]->file_sheet_)
+        throw EXLSWriteError(L"The worksheet is already written.");
     sheets_.erase(sheets_.begin() + index);
 }
 
@@ -467,35 +515,84 @@ std::uint32_t Document::StyleId(const CellStyle& style)
     return id;
 }
 
-void Document::Write()
+lxw_format* Document::Format(std::uint32_t id)
 {
-    ReplacementFile output(Filename);
+    if (id == 0)
+        return nullptr;
+    std::vector<lxw_format*>& formats = output_->formats;
+    if (formats.size() <= id)
+        formats.resize(id + 1, nullptr);
+    if (!formats[id])
+        formats[id] = MakeFormat(output_->workbook.workbook, styles_[id]);
+    return formats[id];
+}
+
+lxw_worksheet* Document::FileSheet(Worksheet& sheet)
+{
+    if (sheet.file_sheet_)
+        return sheet.file_sheet_;
+    // The file keeps the order of the sheets: those before this one come first.
+    Output& output = *output_;
+    while (output.sheets_made < sheets_.size()) {
+        Worksheet& next = *sheets_[output.sheets_made++];
+        const int number = static_cast<int>(output.sheets_made);
+        std::wstring name = ValidSheetName(next.Name, number);
+        // Names are unique regardless of case.
+        for (int n = 2; std::find(output.taken.begin(), output.taken.end(), Lower(name)) != output.taken.end(); ++n) {
+            const std::wstring suffix = L" (" + std::to_wstring(n) + L")";
+            name = ValidSheetName(next.Name, number).substr(0, 31 - suffix.size()) + suffix;
+        }
+        output.taken.push_back(Lower(name));
+        next.file_sheet_ = workbook_add_worksheet(output.workbook.workbook, win::ToUtf8(name).c_str());
+        if (!next.file_sheet_)
+            throw EFileStreamError(L"Cannot add the worksheet \"" + name + L"\".");
+        next.links_written_ = 0;
+        if (&next == &sheet)
+            return next.file_sheet_;
+    }
+    throw EXLSWriteError(L"Worksheet index out of range.");
+}
+
+void Document::BeginWrite()
+{
+    if (output_)
+        return;
+    auto output = std::make_unique<Output>(Filename);
     // The library's scratch files go beside the target, on the same disk.
-    const std::string folder = output.Path().substr(0, output.Path().rfind('/'));
+    const std::string& temporary = output->file.Path();
+    const std::string folder = temporary.substr(0, temporary.rfind('/'));
     lxw_workbook_options options{};
+    // One row at a time in memory: the rows come in order.
+    options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(folder.c_str());
     errno = 0;
-    WorkbookGuard guard{workbook_new_opt(output.Path().c_str(), &options)};
-    if (!guard.workbook)
+    output->workbook.workbook = workbook_new_opt(output->file.Path().c_str(), &options);
+    if (!output->workbook.workbook)
         throw EFCreateError(L"Cannot create file \"" + Filename + L"\": " + ErrorText(errno ? errno : ENOMEM) + L".");
-    std::vector<lxw_format*> formats;
-    std::vector<std::wstring> taken;
-    for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        Worksheet& sheet = *sheets_[i];
-        std::wstring name = ValidSheetName(sheet.Name, static_cast<int>(i) + 1);
-        // Names are unique regardless of case.
-        for (int n = 2; std::find(taken.begin(), taken.end(), Lower(name)) != taken.end(); ++n) {
-            const std::wstring suffix = L" (" + std::to_wstring(n) + L")";
-            name = ValidSheetName(sheet.Name, static_cast<int>(i) + 1).substr(0, 31 - suffix.size()) + suffix;
-        }
-        taken.push_back(Lower(name));
-        lxw_worksheet* worksheet = workbook_add_worksheet(guard.workbook, win::ToUtf8(name).c_str());
-        if (!worksheet)
-            throw EFileStreamError(L"Cannot add the worksheet \"" + name + L"\".");
-        sheet.Emit(guard.workbook, worksheet, formats);
-    }
-    lxw_workbook* workbook = guard.workbook;
-    guard.workbook = nullptr;  // closing frees it, whatever the outcome
+    output_ = std::move(output);
+}
+
+void Document::Abandon()
+{
+    output_.reset();
+    for (const auto& sheet : sheets_)
+        sheet->file_sheet_ = nullptr;
+}
+
+void Document::Write()
+{
+    BeginWrite();
+    // Whatever happens, the write ends here: the temporary file goes unless it
+    // replaced the target.
+    struct End {
+        Document& document;
+        ~End() { document.Abandon(); }
+    } end{*this};
+    for (const auto& sheet : sheets_)
+        sheet->HandRest();
+    Output& output = *output_;
+    lxw_workbook* workbook = output.workbook.workbook;
+    output.workbook.workbook = nullptr;  // closing frees it, whatever the outcome
     errno = 0;
     const lxw_error error = workbook_close(workbook);
     const int cause = errno;
@@ -506,8 +603,8 @@ void Document::Write()
         throw EFileStreamError(L"Cannot write file \"" + Filename + L"\": " + reason + L".");
     }
     if (std::any_of(styles_.begin(), styles_.end(), [](const CellStyle& s) { return s.font_charset != 0; }))
-        WriteFontCharsets(output.Path());
-    output.Replace(cause);
+        WriteFontCharsets(output.file.Path());
+    output.file.Replace(cause);
 }
 
 }  // namespace xlsw

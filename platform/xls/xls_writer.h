@@ -3,10 +3,12 @@
 // blank), cell styles, hyperlinks, merged cells, column widths, row outline
 // levels and PNG pictures, written as an Excel 2007 (.xlsx) file.
 //
-// Everything is kept in memory until Write, so cells and styles can be set in
-// any order and a document that is never written leaves no file. Write hands
-// each row to the workbook library and frees it, so that the cells are never
-// held twice; after Write the sheets keep their outline but no cells.
+// A document is kept in memory until Write, so that cells and styles can be
+// set in any order and a document that is never written leaves no file; Write
+// hands the rows to the workbook library one by one, freeing each. A document
+// that is filled in row order can instead be written while it is filled:
+// after BeginWrite each worksheet hands a row to the file as soon as a later
+// row of it is set, so that memory does not grow with the sheet.
 #pragma once
 
 #include "platform/vcl/system.h"
@@ -75,7 +77,9 @@ public:
     bool SummaryRowsBelow = true;
 
     // Cell values by zero-based column and row. A number that is not finite
-    // is written as an empty cell.
+    // is written as an empty cell. While the document is being written
+    // (BeginWrite), setting a cell hands every row above it to the file, and
+    // a row already handed raises EXLSWriteError "The row is already written.".
     void SetText(int col, int row, const std::wstring& text);
     void SetFloat(int col, int row, double value);
     void SetBoolean(int col, int row, bool value);
@@ -85,7 +89,7 @@ public:
     void SetHyperlink(int col, int row, const std::wstring& address, const std::wstring& text);
     // Replaces the cell's style (its underline stays when it is a hyperlink).
     void SetStyle(int col, int row, const CellStyle& style);
-    // The cell's current style.
+    // The cell's current style (the default once its row is in the file).
     CellStyle Style(int col, int row) const;
 
     // Merges a rectangle; a single cell is no merge and is skipped.
@@ -99,11 +103,12 @@ public:
     // deeper than seven levels; then no row changes.
     void GroupRows(int row1, int row2);
     int OutlineLevel(int row) const;
-    // Inserts a PNG picture (its file bytes) at a cell.
+    // Inserts a PNG picture (its file bytes) at a cell, sized by its own
+    // pixels and the scale whatever the widths of the columns it covers.
     void InsertPng(int col, int row, std::string png, const std::wstring& name, int x_offset, int y_offset, double scale);
 
     // The number of rows holding cells or outline levels.
-    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int RowCount() const;
 
 private:
     friend class Document;
@@ -124,6 +129,10 @@ private:
         std::vector<CellData> cells;  // ordered by column
         std::vector<std::string> texts;  // UTF-8
         std::vector<std::string> links;  // UTF-8
+    };
+    // What a row has besides its cells, kept for every row: it is small, and
+    // the outline is laid out before the rows are filled.
+    struct RowOptions {
         std::uint8_t level = 0;
         std::int32_t height = -1;  // pixels; -1: the default
     };
@@ -141,17 +150,27 @@ private:
     CellData& At(int col, int row);
     const CellData* Find(int col, int row) const;
     RowData& Row(int row);
+    RowOptions& Options(int row);
     void SetValue(int col, int row, Kind kind, double number);
-    // Hands the sheet to the library, freeing each row's cells once written.
-    void Emit(lxw_workbook* workbook, lxw_worksheet* worksheet, std::vector<lxw_format*>& formats);
-    void EmitCell(lxw_worksheet* worksheet, std::uint32_t row, const RowData& data, const CellData& cell, lxw_format* format);
+    // Throws unless the row is still held (not yet in the file).
+    void CheckHeld(int row) const;
+    // Hands the held rows above `end` to the library, merges first, freeing
+    // each row once written.
+    void HandRowsBefore(int end);
+    void HandRow(lxw_worksheet* worksheet, int row, RowData* data);
+    void HandCell(lxw_worksheet* worksheet, std::uint32_t row, const RowData& data, const CellData& cell, lxw_format* format);
+    // Hands the rest of the sheet: merges, rows, column widths, pictures.
+    void HandRest();
 
     Document* document_;
-    std::vector<RowData> rows_;
-    int links_written_ = 0;  // during Emit
-    std::vector<Merge> merges_;
+    std::vector<RowData> rows_;  // the held rows, from first_held_ on
+    int first_held_ = 0;         // the rows above are in the file
+    std::vector<RowOptions> options_;
+    std::vector<Merge> merges_;  // not yet handed
     std::map<int, int> column_widths_;
     std::vector<Picture> pictures_;
+    lxw_worksheet* file_sheet_ = nullptr;  // the library's sheet, once it has one
+    int links_written_ = 0;
 };
 
 class Document {
@@ -172,26 +191,43 @@ public:
     Worksheet& operator[](int index);
     // Adds a worksheet at the end.
     Worksheet& Add();
+    // Removes a worksheet; one that is already in the file raises
+    // EXLSWriteError.
     void Delete(int index);
 
-    // Writes the workbook to Filename, replacing the file only once the new
-    // one is complete: it is written beside the target under a temporary
-    // name, checked, and renamed over it. EFCreateError when the file cannot
-    // be made, EFileStreamError when writing it fails; either names the
-    // cause, and leaves the old file as it was and no temporary file.
+    // Starts writing the workbook to Filename while it is filled: from now
+    // on rows go to the file in order (see Worksheet), and a worksheet takes
+    // its name when it or a later one hands its first row. The errors of
+    // Write's start: EFCreateError when the file cannot be made.
+    void BeginWrite();
+    // Writes the workbook to Filename (what BeginWrite has not yet handed),
+    // replacing the file only once the new one is complete: it is written
+    // beside the target under a temporary name, checked, and renamed over
+    // it. EFCreateError when the file cannot be made, EFileStreamError when
+    // writing it fails; either names the cause, and leaves the old file as it
+    // was and no temporary file.
     void Write();
+    // Gives up a write begun with BeginWrite: the temporary file goes and the
+    // target stays as it was.
+    void Abandon();
 
     // The number of distinct cell styles in use.
     std::size_t StyleCount() const { return styles_.size(); }
 
 private:
     friend class Worksheet;
+    struct Output;
     std::uint32_t StyleId(const CellStyle& style);
     const CellStyle& StyleOf(std::uint32_t id) const { return styles_[id]; }
+    bool Writing() const { return output_ != nullptr; }
+    // The library's sheet of a worksheet, made (with those before it) on first use.
+    lxw_worksheet* FileSheet(Worksheet& sheet);
+    lxw_format* Format(std::uint32_t style);
 
     std::vector<std::unique_ptr<Worksheet>> sheets_;
     std::vector<CellStyle> styles_;  // id 0 is the default style
     std::map<CellStyle, std::uint32_t> style_ids_;
+    std::unique_ptr<Output> output_;
 };
 
 // A sheet name the workbook accepts: the characters []:*?/\ become "_",

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -177,6 +178,107 @@ TEST_F(XlsWriter, MergesOutlineAndSheetNames)
     for (int row = 0; row < 7; ++row)
         levels += std::to_string(book.Level(0, row));
     EXPECT_EQ(levels, "0777110");
+}
+
+// The smallest PNG file: one pixel.
+std::string OnePixelPng()
+{
+    static const unsigned char bytes[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
+        0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0x64, 0x60, 0xF8, 0x5F, 0x0F, 0x00, 0x02, 0x87, 0x01, 0x80,
+        0xEB, 0x47, 0xBA, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// Two sheets filled in row order, as a report is: outline laid out first,
+// a header merged across rows, styled cells and links, a picture.
+void FillInRowOrder(xlsw::Document& document)
+{
+    document.Delete(0);
+    xlsw::Worksheet& report = document.Add();
+    report.Name = L"Report";
+    report.SummaryRowsBelow = false;
+    report.SetColumnWidthPixels(0, 120);
+    report.GroupRows(3, 8);
+    report.GroupRows(5, 6);
+    report.SetText(0, 0, L"Title");
+    report.SetText(1, 0, L"merged over two rows");
+    report.MergeCells(1, 0, 3, 1);
+    xlsw::CellStyle style;
+    style.fill = 0xE6E6E6;
+    style.bold = true;
+    style.top = {xlsw::cbsMedium, 0x9C9C9C};
+    for (int row = 2; row < 10; ++row) {
+        report.SetText(0, row, L"Row " + std::to_wstring(row));
+        report.SetStyle(0, row, style);
+        report.SetFloat(1, row, row * 1.5);
+        report.SetHyperlink(2, row, L"teskar://model.ifc?L" + std::to_wstring(row), L"object");
+        report.MergeCells(3, row, 4, row);
+    }
+    report.InsertPng(5, 0, OnePixelPng(), L"Image.png", 0, 0, 1.0);
+    xlsw::Worksheet& views = document.Add();
+    views.Name = L"Views";
+    views.InsertPng(0, 0, OnePixelPng(), L"Image.png", 0, 0, 1.0);
+}
+
+TEST_F(XlsWriter, WrittenWhileFilledAsWhenFilledFirst)
+{
+    xlsw::Document filled_first;
+    FillInRowOrder(filled_first);
+    const Workbook expected = Write(filled_first);
+
+    xlsw::Document streamed;
+    streamed.Filename = path.wstring();
+    streamed.BeginWrite();
+    FillInRowOrder(streamed);
+    streamed.Write();
+    const Workbook got = ReadBack(path.string());
+    EXPECT_EQ(got.sheets, (std::vector<std::string>{"Report", "Views"}));
+    EXPECT_EQ(got.sheets, expected.sheets);
+    EXPECT_EQ(got.summary_below, expected.summary_below);
+    EXPECT_EQ(got.merges, expected.merges);
+    EXPECT_EQ(got.merges.size(), 9u);
+    EXPECT_EQ(got.levels, expected.levels);
+    EXPECT_EQ(got.Level(0, 5), 2);
+    EXPECT_EQ(got.cells, expected.cells);
+    EXPECT_EQ(got.Value(0, 9, 0), "Row 9");
+    EXPECT_EQ(got.images, expected.images);
+    EXPECT_EQ(got.images.size(), 2u);
+}
+
+TEST_F(XlsWriter, RowsInTheFileAreFinal)
+{
+    std::ofstream(path) << "the old file";
+    const auto old_size = std::filesystem::file_size(path);
+    xlsw::Document document;
+    document.Filename = path.wstring();
+    document.BeginWrite();
+    xlsw::Worksheet& sheet = document[0];
+    sheet.SetText(0, 0, L"first");
+    sheet.SetText(0, 2, L"third");
+    sheet.SetText(1, 2, L"same row");
+    for (const auto& late : std::vector<std::function<void()>>{
+             [&] { sheet.SetText(1, 0, L"late"); },
+             [&] { sheet.SetFloat(0, 1, 1.0); },
+             [&] { sheet.MergeCells(0, 1, 1, 2); },
+             [&] { sheet.GroupRows(1, 3); },
+             [&] { document.Delete(0); },
+         }) {
+        try {
+            late();
+            ADD_FAILURE() << "a written row changed";
+        } catch (const xlsw::EXLSWriteError& error) {
+            EXPECT_NE(error.Message().find(L"already written"), std::wstring::npos);
+        }
+    }
+    sheet.GroupRows(2, 4);  // rows still held take levels
+    document.Abandon();
+    EXPECT_EQ(std::filesystem::file_size(path), old_size);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"book.xlsx"}) << "an abandoned write leaves no temporary file";
 }
 
 TEST_F(XlsWriter, FileErrors)
