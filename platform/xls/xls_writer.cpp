@@ -466,6 +466,8 @@ void Worksheet::HandRest()
 struct Document::Output {
     explicit Output(const std::wstring& filename) : file(filename) {}
 
+    // Made first and undone last: the whole write runs with it.
+    FileSizeSignalBlock signal_block;
     ReplacementFile file;
     WorkbookGuard workbook{nullptr};
     std::vector<lxw_format*> formats;  // by style id, made on first use
@@ -559,7 +561,7 @@ void Document::BeginWrite()
         return;
     auto output = std::make_unique<Output>(Filename);
     // The library's scratch files go beside the target, on the same disk.
-    const std::string& temporary = output->file.Path();
+    const std::string& temporary = output->file.TemporaryPath();
     const std::string folder = temporary.substr(0, temporary.rfind('/'));
     lxw_workbook_options options{};
     // One row at a time in memory: the rows come in order.
@@ -603,7 +605,10 @@ void Document::Write()
         throw EFileStreamError(L"Cannot write file \"" + Filename + L"\": " + reason + L".");
     }
     if (std::any_of(styles_.begin(), styles_.end(), [](const CellStyle& s) { return s.font_charset != 0; }))
-        WriteFontCharsets(output.file.Path());
+    {
+        WriteFontCharsets(output.file.TemporaryPath());
+        output.file.Retake();
+    }
     output.file.Replace(cause);
 }
 

@@ -5,16 +5,22 @@
 
 #include <zip.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <cerrno>
+#include <csignal>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <random>
 #include <string_view>
 
 namespace xlsw {
@@ -35,9 +41,30 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+[[noreturn]] void CannotCreate(const std::wstring& target, const std::wstring& reason)
+{
+    throw EFCreateError(L"Cannot create file \"" + target + L"\": " + reason + L".");
+}
+
 [[noreturn]] void CannotCreate(const std::wstring& target, int error)
 {
-    throw EFCreateError(L"Cannot create file \"" + target + L"\": " + ErrorText(error) + L".");
+    CannotCreate(target, ErrorText(error));
+}
+
+// Whether the name still leads to the open file (and is no link).
+bool SameFile(const std::string& path, int fd)
+{
+    struct stat named{}, open{};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+// Whether an open file can be what a save of this user left: a regular file
+// of its own, with no other name.
+bool MayBeLeftover(int fd)
+{
+    struct stat info{};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1;
 }
 
 [[noreturn]] void CannotWrite(const std::wstring& target, const std::wstring& reason)
@@ -90,6 +117,30 @@ int LimitReached(const std::string& folder)
 }
 
 }  // namespace
+
+FileSizeSignalBlock::FileSizeSignalBlock()
+{
+    sigset_t signal{}, before{};
+    sigemptyset(&signal);
+    sigaddset(&signal, SIGXFSZ);
+    if (::pthread_sigmask(SIG_BLOCK, &signal, &before) == 0)
+        blocked_here_ = !sigismember(&before, SIGXFSZ);
+}
+
+FileSizeSignalBlock::~FileSizeSignalBlock()
+{
+    if (!blocked_here_)
+        return;
+    sigset_t signal{};
+    sigemptyset(&signal);
+    sigaddset(&signal, SIGXFSZ);
+    // The failed write has been reported: its signal must not end the process
+    // once it is let through.
+    const timespec now{0, 0};
+    while (::sigtimedwait(&signal, nullptr, &now) == SIGXFSZ) {
+    }
+    ::pthread_sigmask(SIG_UNBLOCK, &signal, nullptr);
+}
 
 std::wstring ErrorText(int error)
 {
@@ -150,6 +201,25 @@ std::string PackageFault(const std::string& path)
     return fault;
 }
 
+std::string TemporaryPathFor(const std::string& target)
+{
+    const std::string folder = Folder(target);
+    const std::string base = BaseName(target);
+    std::string name = ".~" + base + ".tmp";
+    if (name.size() > NAME_MAX) {
+        // A long name is replaced by its hash (FNV-1a), still one per target.
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const unsigned char c : base) {
+            hash ^= c;
+            hash *= 1099511628211ull;
+        }
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        name = ".~" + std::string(hex) + ".xlsx.tmp";
+    }
+    return (folder == "/" ? folder : folder + "/") + name;
+}
+
 ReplacementFile::ReplacementFile(std::wstring target) : target_(std::move(target)), target_path_(win::ToUtf8(target_))
 {
     struct stat info{};
@@ -158,38 +228,108 @@ ReplacementFile::ReplacementFile(std::wstring target) : target_(std::move(target
             CannotCreate(target_, EISDIR);
         if (::access(target_path_.c_str(), W_OK) != 0)
             CannotCreate(target_, errno);
+        mode_ = info.st_mode & 07777;
     } else if (BaseName(target_path_).size() > NAME_MAX) {
         CannotCreate(target_, ENAMETOOLONG);
     }
-    const std::string folder = Folder(target_path_);
-    std::random_device seed;
-    std::mt19937 random(seed());
-    for (int attempt = 0;; ++attempt) {
-        const std::string candidate = folder + "/.~" + std::to_string(random() % 1000000000u) + ".xlsx.tmp";
+    temporary_ = TemporaryPathFor(target_path_);
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        if (attempt == 4)
+            CannotCreate(target_, L"another save of the file is under way");
         // The mode the target would get from a plain create (the umask applies).
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            ::close(fd);
-            temporary_ = candidate;
-            break;
+            // Another save may have taken the name between the create and the lock.
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(temporary_, fd))
+                fd_ = fd;
+            else
+                ::close(fd);
+            continue;
         }
-        if (errno != EEXIST || attempt > 100)
+        if (errno != EEXIST)
             CannotCreate(target_, errno);
+        RemoveLeftover();
     }
-    // A replaced file keeps its permissions.
-    if (info.st_mode != 0 && !S_ISDIR(info.st_mode))
-        ::chmod(temporary_.c_str(), info.st_mode & 07777);
+    RemoveRewriteLeftovers();
+    write_path_ = "/proc/self/fd/" + std::to_string(fd_);
+    if (::access(write_path_.c_str(), W_OK) != 0)
+        write_path_ = temporary_;
+}
+
+void ReplacementFile::Retake()
+{
+    const int fd = ::open(temporary_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || !MayBeLeftover(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || !SameFile(temporary_, fd)) {
+        if (fd >= 0)
+            ::close(fd);
+        CannotWrite(target_, L"the temporary file \"" + win::FromUtf8(temporary_) + L"\" was replaced");
+    }
+    ::close(fd_);
+    fd_ = fd;
+    if (write_path_ != temporary_)
+        write_path_ = "/proc/self/fd/" + std::to_string(fd_);
+}
+
+void ReplacementFile::RemoveRewriteLeftovers() const
+{
+    // The ZIP library names its new archive after the old one and six random
+    // characters; with this save's lock held, no other save is rewriting.
+    const std::string prefix = BaseName(temporary_) + ".";
+    DIR* folder = ::opendir(Folder(temporary_).c_str());
+    if (!folder)
+        return;
+    const int folder_fd = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+            continue;
+        const int fd = ::openat(folder_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat named{}, open{};
+        if (MayBeLeftover(fd) && ::fstatat(folder_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            ::fstat(fd, &open) == 0 && named.st_ino == open.st_ino && named.st_dev == open.st_dev)
+            ::unlinkat(folder_fd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(folder);
+}
+
+void ReplacementFile::RemoveLeftover() const
+{
+    const std::wstring in_the_way = L"\"" + win::FromUtf8(temporary_) + L"\" is in the way";
+    const int fd = ::open(temporary_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return;  // gone meanwhile
+        CannotCreate(target_, in_the_way);
+    }
+    if (!MayBeLeftover(fd)) {
+        ::close(fd);
+        CannotCreate(target_, in_the_way);
+    }
+    // A save under way holds the lock; a killed one has lost it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        CannotCreate(target_, L"another save of the file is under way");
+    }
+    if (SameFile(temporary_, fd))
+        ::unlink(temporary_.c_str());
+    ::close(fd);
 }
 
 ReplacementFile::~ReplacementFile()
 {
-    if (!replaced_ && !temporary_.empty())
+    if (fd_ < 0)
+        return;
+    if (!replaced_ && SameFile(temporary_, fd_))
         ::unlink(temporary_.c_str());
+    ::close(fd_);
 }
 
 void ReplacementFile::Replace(int write_error)
 {
-    const std::string fault = PackageFault(temporary_);
+    const std::string fault = PackageFault(write_path_);
     if (!fault.empty()) {
         // The library does not notice that a write of its scratch files
         // failed: the error number it left, or else the limit that explains
@@ -198,14 +338,13 @@ void ReplacementFile::Replace(int write_error)
         const int cause = failed_write ? write_error : LimitReached(Folder(temporary_));
         CannotWrite(target_, win::FromUtf8(fault) + (cause ? L" (" + ErrorText(cause) + L")" : L""));
     }
-    const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // A replaced file keeps its permissions.
+    if (mode_ != 0 && ::fchmod(fd_, mode_) != 0)
         CannotWrite(target_, ErrorText(errno));
-    const bool synced = ::fsync(fd) == 0;
-    const int sync_error = errno;
-    ::close(fd);
-    if (!synced)
-        CannotWrite(target_, ErrorText(sync_error));
+    if (::fsync(fd_) != 0)
+        CannotWrite(target_, ErrorText(errno));
+    if (!SameFile(temporary_, fd_))
+        CannotWrite(target_, L"the temporary file \"" + win::FromUtf8(temporary_) + L"\" was replaced");
     if (::rename(temporary_.c_str(), target_path_.c_str()) != 0)
         CannotCreate(target_, errno);
     replaced_ = true;

@@ -11,7 +11,9 @@
 #include <zip.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -113,14 +115,88 @@ protected:
 TEST_F(XlsWriterFaults, FileSizeLimitKeepsTheOldFile)
 {
     const std::string report = InChild([&] {
-        // 200 KB, as `ulimit -f 200`; an ignored SIGXFSZ makes writes fail with EFBIG.
-        std::signal(SIGXFSZ, SIG_IGN);
+        // 200 KB, as `ulimit -f 200`, with SIGXFSZ at its default, which ends
+        // a process that writes past the limit.
+        std::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{200 * 1024, 200 * 1024};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return std::string("setrlimit failed");
-        return LargeWriteFailsAndKeepsOldFile(path, "File too large");
+        std::string outcome = LargeWriteFailsAndKeepsOldFile(path, "File too large");
+        // The signal is as it was: unblocked, and nothing pending.
+        sigset_t mask{}, pending{};
+        ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        ::sigpending(&pending);
+        if (sigismember(&mask, SIGXFSZ) || sigismember(&pending, SIGXFSZ))
+            outcome += " the signal mask was not restored";
+        return outcome;
     });
     EXPECT_EQ(report, "");
+}
+
+// A save killed half-way leaves its temporary file; the next save of the
+// same file removes it, and only what a save of ours can have left.
+TEST_F(XlsWriterFaults, TheNextSaveRemovesTheLeftoverOfAKilledOne)
+{
+    const std::string killed = InChild([&] {
+        xlsw::Document document;
+        document.Filename = path.wstring();
+        document.BeginWrite();
+        FillLarge(document, 2000);
+        ::raise(SIGKILL);
+        return std::string("not killed");
+    });
+    EXPECT_NE(killed.find("ended abnormally"), std::string::npos) << killed;
+    ASSERT_EQ(Entries(folder), std::vector<std::string>{".~book.xlsx.tmp"}) << "the leftover has the target's name";
+    // What a rewrite of the package killed half-way leaves, and a file of the
+    // user's that only looks like it.
+    std::ofstream(folder / ".~book.xlsx.tmp.Xy12Ab") << "rewrite leftover";
+    std::ofstream(folder / ".~book.xlsx.tmp.notours") << "the user's";
+
+    xlsw::Document next;
+    next[0].SetText(0, 0, L"next");
+    next.Filename = path.wstring();
+    next.Write();
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{".~book.xlsx.tmp.notours", "book.xlsx"}));
+}
+
+TEST_F(XlsWriterFaults, WhatIsNotALeftoverStaysAndFailsTheSave)
+{
+    const fs::path temporary = folder / ".~book.xlsx.tmp";
+    const fs::path victim = folder / "victim.txt";
+    const struct {
+        const char* what;
+        std::function<int()> make;  // answers a descriptor to hold open, or -1
+        const char* reason;
+    } rows[] = {
+        {"a link to another file", [&] { fs::create_symlink(victim, temporary); return -1; }, "is in the way"},
+        {"a folder", [&] { fs::create_directory(temporary); return -1; }, "is in the way"},
+        {"a save under way", [&] {
+             std::ofstream(temporary) << "being written";
+             const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+             ::flock(fd, LOCK_EX);
+             return fd;
+         }, "another save of the file is under way"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::ofstream(victim) << "keep me";
+        const int held = row.make();
+        xlsw::Document document;
+        document[0].SetText(0, 0, L"x");
+        document.Filename = path.wstring();
+        try {
+            document.Write();
+            ADD_FAILURE() << "written";
+        } catch (const EFCreateError& e) {
+            EXPECT_NE(win::ToUtf8(e.Message()).find(row.reason), std::string::npos) << win::ToUtf8(e.Message());
+        }
+        EXPECT_TRUE(fs::exists(fs::symlink_status(temporary)));
+        EXPECT_EQ(ReadAll(victim), "keep me");
+        EXPECT_FALSE(fs::exists(path));
+        if (held >= 0)
+            ::close(held);
+        fs::remove_all(temporary);
+    }
 }
 
 TEST_F(XlsWriterFaults, FullDiskKeepsTheOldFile)
