@@ -3,7 +3,7 @@
 // a bound cuts the work off).
 //   - blank cells erasing filled ones in the workbook reader;
 //   - a small archive inflating to a sheet of 16,384 empty cells per row,
-//     refused before its tree is built;
+//     refused once it holds more cells than a sheet may;
 //   - an element with N attributes through the XML DOM's well-formedness
 //     check;
 //   - masks of N "*a" pairs against a 100-character name, and the
@@ -40,7 +40,7 @@ void ReaderBlankCellsErase(benchmark::State& state)
 BENCHMARK(ReaderBlankCellsErase)->RangeMultiplier(4)->Range(1 << 12, 1 << 18)->Complexity(benchmark::oNLogN)->Unit(benchmark::kMillisecond);
 
 // A workbook of N rows of 16,384 empty cells (a few hundred kilobytes on
-// disk): refused after a linear scan instead of a tree of gigabytes.
+// disk): streamed and refused at the cell bound, never held whole.
 void ReaderRefusesInflatedSheet(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));

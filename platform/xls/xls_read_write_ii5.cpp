@@ -1,6 +1,7 @@
 #include "platform/xls/xls_read_write_ii5.h"
 
 #include "platform/vcl/sysutils.h"
+#include "platform/xls/xlsx_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,20 +15,23 @@ EXLSReadError::EXLSReadError(const std::string& message) : Exception(UTF8ToStrin
 {
 }
 
+static_assert(static_cast<int>(TXLSCell::Error) == xlsx::CellSlot::Error, "a cell keeps its kind in the store");
+
 std::wstring TXLSWorksheet::AsString(int col, int row) const
 {
-    const TXLSCell* cell = Cell(col, row);
+    const xlsx::CellSlot* cell = cells_.Find(col, row);
     if (!cell)
         return std::wstring();
     switch (cell->kind) {
-    case TXLSCell::Number:
+    case xlsx::CellSlot::Number:
         return FloatToStr(cell->number);
-    case TXLSCell::Boolean:
+    case xlsx::CellSlot::Boolean:
         return cell->number != 0.0 ? L"TRUE" : L"FALSE";
-    case TXLSCell::Text:
-    case TXLSCell::Error:
-        return cell->text;
-    case TXLSCell::Blank:
+    case xlsx::CellSlot::Text:
+    case xlsx::CellSlot::Error:
+        return xlsx::WideFromUtf8(cells_.Text(cell->text));
+    case xlsx::CellSlot::Blank:
+    case xlsx::CellSlot::SharedText:
         break;
     }
     return std::wstring();
@@ -35,42 +39,48 @@ std::wstring TXLSWorksheet::AsString(int col, int row) const
 
 double TXLSWorksheet::AsFloat(int col, int row) const
 {
-    const TXLSCell* cell = Cell(col, row);
+    const xlsx::CellSlot* cell = cells_.Find(col, row);
     if (!cell)
         return 0.0;
-    if (cell->kind == TXLSCell::Number)
+    if (cell->kind == xlsx::CellSlot::Number)
         return cell->number;
     double value = 0.0;
-    if (cell->kind == TXLSCell::Text && TryStrToFloat(cell->text, value, FormatSettings))
+    if (cell->kind == xlsx::CellSlot::Text &&
+        TryStrToFloat(xlsx::WideFromUtf8(cells_.Text(cell->text)), value, FormatSettings))
         return value;
     return 0.0;
 }
 
-const TXLSCell* TXLSWorksheet::Cell(int col, int row) const
+std::optional<TXLSCell> TXLSWorksheet::Cell(int col, int row) const
 {
-    const auto it = cells_.find({row, col});
-    return it == cells_.end() ? nullptr : &it->second;
+    const xlsx::CellSlot* slot = cells_.Find(col, row);
+    if (!slot)
+        return std::nullopt;
+    TXLSCell cell;
+    cell.kind = static_cast<TXLSCell::Kind>(slot->kind);
+    cell.number = slot->number;
+    if (slot->kind == xlsx::CellSlot::Text || slot->kind == xlsx::CellSlot::Error)
+        cell.text = xlsx::WideFromUtf8(cells_.Text(slot->text));
+    return cell;
 }
 
-void TXLSWorksheet::SetCell(int col, int row, TXLSCell cell)
+void TXLSWorksheet::SetCell(int col, int row, const TXLSCell& cell)
 {
-    if (cell.kind == TXLSCell::Blank) {
-        if (cells_.erase({row, col}) == 0)
-            return;
-        const auto column = columns_.find(col);
-        if (--column->second == 0)
-            columns_.erase(column);
-        return;
-    }
-    const auto [at, added] = cells_.insert_or_assign({row, col}, std::move(cell));
-    if (added)
-        ++columns_[col];
+    if (col < 0 || col >= xlsx::kMaxColumns || row < 0 || row >= xlsx::kMaxRows)
+        throw EXLSReadError("The cell (" + std::to_string(col) + ", " + std::to_string(row) +
+                            ") lies outside a worksheet.");
+    xlsx::CellSlot slot;
+    slot.col = static_cast<std::uint16_t>(col);
+    slot.kind = static_cast<xlsx::CellSlot::Kind>(cell.kind);
+    slot.number = cell.number;
+    if (cell.kind == TXLSCell::Text || cell.kind == TXLSCell::Error)
+        slot.text = cells_.AddText(xlsx::Utf8FromWide(cell.text));
+    cells_.Set(row, slot);
 }
 
 void TXLSWorksheet::Clear()
 {
-    cells_.clear();
-    columns_.clear();
+    cells_.Clear();
     Name.clear();
 }
 

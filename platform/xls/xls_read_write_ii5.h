@@ -4,11 +4,11 @@
 #pragma once
 
 #include "platform/xls/xls_errors.h"
+#include "platform/xls/xlsx_cell_store.h"
 
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The value held by one cell.
@@ -19,7 +19,8 @@ struct TXLSCell {
     std::wstring text;    // Text: the text; Error: the error code ("#N/A")
 };
 
-// One worksheet: its cells by (column, row), zero-based.
+// One worksheet: its cells by (column, row), zero-based. A text that many
+// cells share is kept once.
 class TXLSWorksheet {
 public:
     // Name of the sheet as the workbook lists it.
@@ -27,8 +28,8 @@ public:
 
     // Zero-based index of the last row / column holding a value; -1 when the
     // sheet holds none.
-    int LastRow() const { return cells_.empty() ? -1 : cells_.rbegin()->first.first; }
-    int LastCol() const { return columns_.empty() ? -1 : columns_.rbegin()->first; }
+    int LastRow() const { return cells_.LastRow(); }
+    int LastCol() const { return cells_.LastCol(); }
 
     // The text of a cell: empty for an empty or missing cell, a number in
     // general notation with the user's decimal separator, "TRUE"/"FALSE",
@@ -38,18 +39,21 @@ public:
     // stands, a text read as a number in the user's locale (0.0 when it is
     // none), anything else 0.0.
     double AsFloat(int col, int row) const;
-    // The cell itself, or null when it holds nothing.
-    const TXLSCell* Cell(int col, int row) const;
+    // A copy of the cell, or none when it holds nothing.
+    std::optional<TXLSCell> Cell(int col, int row) const;
 
-    // Stores a cell; a blank one removes it. Either costs O(log n).
-    void SetCell(int col, int row, TXLSCell cell);
+    // Stores a cell; a blank one removes it. Either costs O(log n) plus the
+    // cells of its row.
+    void SetCell(int col, int row, const TXLSCell& cell);
     void Clear();
     // The number of cells holding a value.
-    std::size_t CellCount() const { return cells_.size(); }
+    std::size_t CellCount() const { return cells_.Count(); }
+
+    // The cells as the reader fills them.
+    xlsx::CellStore& Store() { return cells_; }
 
 private:
-    std::map<std::pair<int, int>, TXLSCell> cells_;  // key (row, col)
-    std::map<int, int> columns_;                      // column -> cells in it
+    xlsx::CellStore cells_;
 };
 
 // The sheets of a workbook, by index.
@@ -79,9 +83,10 @@ public:
 
     // Reads Filename. A missing or unreadable file, one that is not a
     // regular file (a folder, a device, a pipe) or larger than MaxFileSize,
-    // one that is no .xlsx workbook, a damaged archive, malformed XML or a
-    // sheet too large to hold throw EXLSReadError, and so does running out
-    // of memory while reading; the sheets are then left empty.
+    // one that is no .xlsx workbook, a damaged archive, malformed XML, text
+    // not valid in its part's encoding, a cell text longer than a cell can
+    // hold or a sheet too large to hold throw EXLSReadError, and so does
+    // running out of memory while reading; the sheets are then left empty.
     void Read();
 
     // The largest workbook file read.

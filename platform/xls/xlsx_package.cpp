@@ -7,13 +7,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 namespace xlsx {
 
 namespace {
-
-// No part of a database workbook comes near this; a larger one is a
-// damaged or hostile archive, refused before it exhausts memory.
-constexpr zip_uint64_t kMaxPartSize = 256u * 1024u * 1024u;
 
 std::string ZipErrorText(int code)
 {
@@ -65,7 +63,45 @@ bool Package::Has(const std::string& partName) const
     return zip_name_locate(archive_->zip, partName.c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
-std::string Package::Read(const std::string& partName) const
+namespace {
+
+// A part inflating as it is read; refused once it grows past kMaxPartSize,
+// whatever size the archive states.
+class ZipPartStream : public PartStream {
+public:
+    ZipPartStream(zip_file_t* file, std::string partName) : file_(file), partName_(std::move(partName)) {}
+    ~ZipPartStream() override { zip_fclose(file_); }
+    ZipPartStream(const ZipPartStream&) = delete;
+    ZipPartStream& operator=(const ZipPartStream&) = delete;
+
+    std::size_t Read(char* buffer, std::size_t capacity) override
+    {
+        const zip_int64_t n = zip_fread(file_, buffer, capacity);
+        if (n < 0)
+            throw EXLSReadError("The workbook part \"" + partName_ + "\" is damaged: " + zip_file_strerror(file_) + ".");
+        read_ += static_cast<std::uint64_t>(n);
+        if (read_ > kMaxPartSize)
+            throw EXLSReadError("The workbook part \"" + partName_ + "\" is too large.");
+        return static_cast<std::size_t>(n);
+    }
+
+private:
+    zip_file_t* file_;
+    std::string partName_;
+    std::uint64_t read_ = 0;
+};
+
+}  // namespace
+
+std::size_t BytesStream::Read(char* buffer, std::size_t capacity)
+{
+    const std::size_t n = std::min(capacity, bytes_.size());
+    std::copy_n(bytes_.data(), n, buffer);
+    bytes_.remove_prefix(n);
+    return n;
+}
+
+std::unique_ptr<PartStream> Package::Open(const std::string& partName) const
 {
     const zip_int64_t index = zip_name_locate(archive_->zip, partName.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
@@ -81,26 +117,16 @@ std::string Package::Read(const std::string& partName) const
     if (!file)
         throw EXLSReadError("The workbook part \"" + partName + "\" cannot be read: " +
                             zip_strerror(archive_->zip) + ".");
+    return std::make_unique<ZipPartStream>(file, partName);
+}
+
+std::string Package::Read(const std::string& partName) const
+{
+    const std::unique_ptr<PartStream> part = Open(partName);
     std::string data;
-    if (stat.valid & ZIP_STAT_SIZE)
-        data.reserve(static_cast<size_t>(stat.size));
     char chunk[64 * 1024];
-    for (;;) {
-        const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
-        if (n < 0) {
-            const std::string reason = zip_file_strerror(file);
-            zip_fclose(file);
-            throw EXLSReadError("The workbook part \"" + partName + "\" is damaged: " + reason + ".");
-        }
-        if (n == 0)
-            break;
-        if (data.size() + static_cast<zip_uint64_t>(n) > kMaxPartSize) {
-            zip_fclose(file);
-            throw EXLSReadError("The workbook part \"" + partName + "\" is too large.");
-        }
-        data.append(chunk, static_cast<size_t>(n));
-    }
-    zip_fclose(file);
+    while (const std::size_t n = part->Read(chunk, sizeof chunk))
+        data.append(chunk, n);
     return data;
 }
 

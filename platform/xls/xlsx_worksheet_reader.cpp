@@ -1,296 +1,433 @@
 // Reading worksheet 0 of an .xlsx package: the package relationships lead to
 // the workbook part, its first <sheet> and the workbook relationships lead to
-// the worksheet part and to the shared strings.
-#include "platform/xls/xls_read_write_ii5.h"
-#include "platform/xls/xlsx_package.h"
-#include "platform/xls/xlsx_xml.h"
+// the worksheet part and to the shared strings. The worksheet streams first,
+// its cells kept compact; the shared strings stream next, and only those that
+// cells use are kept, once each.
+#include "platform/xls/xlsx_worksheet_reader.h"
 
+#include "platform/xls/xls_read_write_ii5.h"
+#include "platform/xls/xlsx_cell_values.h"
+#include "platform/xls/xlsx_package.h"
+#include "platform/xls/xlsx_text.h"
+#include "platform/xls/xlsx_xml.h"
+#include "platform/xls/xlsx_xml_stream.h"
+
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
+#include <vector>
 
 namespace xlsx {
 
 namespace {
 
-constexpr int kMaxColumns = 16384;   // XFD
-constexpr int kMaxRows = 1048576;
+// Raw text beyond this many bytes decodes to more than a cell can hold: no
+// character takes more than seven bytes ("_xHHHH_").
+constexpr std::size_t kMaxRawCellText = 7 * (kMaxCellText + 1);
 
-std::wstring Wide(std::string_view utf8)
-{
-    return pugi::as_wide(std::string(utf8).c_str());
-}
+// The depths of a worksheet's elements: worksheet, sheetData, row, c, then
+// v or is, then t or r, then the t of a run.
+enum SheetDepth { kSheetData = 2, kRow, kCell, kValue, kItemText, kRunText };
 
-std::string_view Trimmed(std::string_view text)
+[[noreturn]] void TooLong(const std::string& part, int col, int row)
 {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-int HexDigit(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    return -1;
-}
-
-// Workbook texts carry characters XML cannot hold as "_xHHHH_" (a carriage
-// return is "_x000D_"); "_x005F_" escapes a literal underscore.
-std::wstring DecodeEscapes(const std::wstring& text)
-{
-    if (text.find(L"_x") == std::wstring::npos)
-        return text;
-    std::wstring out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'_' && i + 6 < text.size() && text[i + 1] == L'x' && text[i + 6] == L'_') {
-            int code = 0;
-            bool hex = true;
-            for (size_t k = 2; k < 6; ++k) {
-                const int d = HexDigit(text[i + k]);
-                if (d < 0) {
-                    hex = false;
-                    break;
-                }
-                code = code * 16 + d;
-            }
-            if (hex) {
-                out += static_cast<wchar_t>(code);
-                i += 6;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-// The text of a string item (<si>, <is>): its own <t> or the <t> of each
-// rich-text run <r>; phonetic runs (<rPh>) are not part of the text.
-std::wstring StringItemText(const pugi::xml_node& item)
-{
-    std::wstring text;
-    for (pugi::xml_node child : item.children()) {
-        const std::string_view name = LocalName(child);
-        if (name == "t") {
-            text += Wide(child.text().get());
-        } else if (name == "r") {
-            const pugi::xml_node t = Child(child, "t");
-            if (t)
-                text += Wide(t.text().get());
-        }
-    }
-    return DecodeEscapes(text);
-}
-
-std::vector<std::wstring> ReadSharedStrings(const Package& package, const std::string& part)
-{
-    pugi::xml_document doc;
-    ParseXml(doc, package.Read(part), part);
-    std::vector<std::wstring> strings;
-    for (pugi::xml_node si : doc.document_element().children())
-        if (LocalName(si) == "si")
-            strings.push_back(StringItemText(si));
-    return strings;
-}
-
-// A cell reference "B3" as zero-based (column, row); false when malformed.
-bool ParseCellRef(std::string_view ref, int& col, int& row)
-{
-    size_t i = 0;
-    int c = 0;
-    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z') {
-        c = c * 26 + (ref[i] - 'A' + 1);
-        if (c > kMaxColumns)
-            return false;
-        ++i;
-    }
-    if (i == 0 || i == ref.size())
-        return false;
-    int r = 0;
-    const auto [end, ec] = std::from_chars(ref.data() + i, ref.data() + ref.size(), r);
-    if (ec != std::errc() || end != ref.data() + ref.size() || r < 1 || r > kMaxRows || ref[i] == '+')
-        return false;
-    col = c - 1;
-    row = r - 1;
-    return true;
-}
-
-std::string CellName(int col, int row)
-{
-    std::string letters;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return letters + std::to_string(row + 1);
-}
-
-bool ParseNumber(std::string_view text, double& value)
-{
-    text = Trimmed(text);
-    if (text.empty())
-        return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
-
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-bool ReadFixed(std::string_view text, size_t pos, size_t len, int& value)
-{
-    if (pos + len > text.size())
-        return false;
-    for (size_t i = pos; i < pos + len; ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    std::from_chars(text.data() + pos, text.data() + pos + len, value);
-    return true;
-}
-
-// An ISO 8601 date cell ("2024-03-01", "2024-03-01T12:30:00Z") as its
-// serial number in the workbook's date system.
-bool IsoDateToSerial(std::string_view text, bool date1904, double& serial)
-{
-    text = Trimmed(text);
-    int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
-    if (!ReadFixed(text, 0, 4, y) || text.size() < 10 || text[4] != '-' || !ReadFixed(text, 5, 2, m) ||
-        text[7] != '-' || !ReadFixed(text, 8, 2, d) || m < 1 || m > 12 || d < 1 || d > 31)
-        return false;
-    double fraction = 0.0;
-    if (text.size() > 10) {
-        if (text[10] != 'T' || text.size() < 19 || !ReadFixed(text, 11, 2, hh) || text[13] != ':' ||
-            !ReadFixed(text, 14, 2, mm) || text[16] != ':' || !ReadFixed(text, 17, 2, ss) || hh > 23 ||
-            mm > 59 || ss > 60)
-            return false;
-        fraction = (hh * 3600.0 + mm * 60.0 + ss) / 86400.0;
-    }
-    const std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
-    if (date1904) {
-        serial = static_cast<double>(days - DaysFromCivil(1904, 1, 1)) + fraction;
-    } else {
-        std::int64_t s = days - DaysFromCivil(1899, 12, 30);
-        // The 1900 system counts a 29 February 1900 that never was.
-        if (s < 61)
-            s -= 1;
-        serial = static_cast<double>(s) + fraction;
-    }
-    return true;
+    throw EXLSReadError("Cell " + CellName(col, row) + " of the worksheet \"" + part + "\" holds more than " +
+                        std::to_string(kMaxCellText) + " characters, more than a workbook cell can hold.");
 }
 
 [[noreturn]] void CellError(const std::string& part, int col, int row, const std::string& what)
 {
-    throw EXLSReadError("The worksheet \"" + part + "\" is malformed: cell " + CellName(col, row) + " " +
-                        what + ".");
+    throw EXLSReadError("The worksheet \"" + part + "\" is malformed: cell " + CellName(col, row) + " " + what + ".");
 }
 
-TXLSCell ReadCell(const pugi::xml_node& c, const std::vector<std::wstring>& strings, bool date1904,
-                  const std::string& part, int col, int row)
+// Appends a piece of a text unless the text is already too long to keep.
+bool Collect(std::string& text, std::string_view piece)
 {
-    TXLSCell cell;
-    const std::string_view type = c.attribute("t").value();
-    const pugi::xml_node v = Child(c, "v");
-    const std::string_view value = v ? std::string_view(v.text().get()) : std::string_view();
-    if (type == "inlineStr") {
-        const pugi::xml_node is = Child(c, "is");
-        cell.kind = TXLSCell::Text;
-        cell.text = is ? StringItemText(is) : DecodeEscapes(Wide(value));
-    } else if (!v || (type != "str" && Trimmed(value).empty())) {
-        // A formula without cached value, or a cell that holds only a style.
-    } else if (type == "s") {
-        size_t index = 0;
-        const std::string_view trimmed = Trimmed(value);
-        const auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), index);
-        if (ec != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty())
-            CellError(part, col, row, "has a bad shared string index");
-        if (index >= strings.size())
-            CellError(part, col, row, "refers to a shared string that does not exist");
-        cell.kind = TXLSCell::Text;
-        cell.text = strings[index];
-    } else if (type == "str") {
-        cell.kind = TXLSCell::Text;
-        cell.text = DecodeEscapes(Wide(value));
-    } else if (type == "b") {
-        const std::string_view b = Trimmed(value);
-        if (b != "0" && b != "1" && b != "true" && b != "false")
-            CellError(part, col, row, "has a bad boolean");
-        cell.kind = TXLSCell::Boolean;
-        cell.number = (b == "1" || b == "true") ? 1.0 : 0.0;
-    } else if (type == "e") {
-        cell.kind = TXLSCell::Error;
-        cell.text = Wide(Trimmed(value));
-    } else if (type == "d") {
-        cell.kind = TXLSCell::Number;
-        if (!IsoDateToSerial(value, date1904, cell.number))
-            CellError(part, col, row, "has a bad date");
-    } else if (type.empty() || type == "n") {
-        cell.kind = TXLSCell::Number;
-        if (!ParseNumber(value, cell.number))
-            CellError(part, col, row, "has a bad number");
-    } else {
-        CellError(part, col, row, "has an unknown type \"" + std::string(type) + "\"");
+    if (text.size() + piece.size() > kMaxRawCellText)
+        return false;
+    text.append(piece);
+    return true;
+}
+
+// The cells of a worksheet part as it streams: in-order cells go straight
+// to the store, cells that come back to an earlier place wait to be merged.
+class SheetPartReader : public XmlEvents {
+public:
+    SheetPartReader(const std::string& part, bool date1904, CellStore& store)
+        : part_(part), date1904_(date1904), store_(store)
+    {
     }
-    return cell;
-}
 
-void ReadSheetData(const pugi::xml_node& sheetData, const std::vector<std::wstring>& strings, bool date1904,
-                   const std::string& part, TXLSWorksheet& sheet)
-{
-    int row = -1;
-    for (pugi::xml_node rowNode : sheetData.children()) {
-        if (LocalName(rowNode) != "row")
-            continue;
+    void StartElement(int depth, std::string_view name, const char* const* attributes) override
+    {
+        if (depth == 1) {
+            if (name != "worksheet")
+                throw EXLSReadError("The workbook's first sheet is not a worksheet.");
+        } else if (depth == kSheetData) {
+            inSheetData_ = name == "sheetData" && !sheetDataSeen_;
+        } else if (depth == kRow && inSheetData_ && name == "row") {
+            StartRow(attributes);
+        } else if (depth == kCell && inRow_ && name == "c") {
+            StartCell(attributes);
+        } else if (depth == kValue && inCell_) {
+            if (name == "v" && !vSeen_)
+                vSeen_ = inV_ = true;
+            else if (name == "is" && !isSeen_)
+                isSeen_ = inIs_ = true;
+        } else if (depth == kItemText && inIs_) {
+            inT_ = name == "t";
+            inRun_ = name == "r";
+            runTextSeen_ = false;
+        } else if (depth == kRunText && inRun_ && name == "t" && !runTextSeen_) {
+            inT_ = runTextSeen_ = true;
+        }
+    }
+
+    void EndElement(int depth) override
+    {
+        switch (depth) {
+        case kRunText:
+            inT_ = false;
+            break;
+        case kItemText:
+            inT_ = inRun_ = false;
+            break;
+        case kValue:
+            inV_ = inIs_ = false;
+            break;
+        case kCell:
+            if (inCell_)
+                FinishCell();
+            break;
+        case kRow:
+            inRow_ = false;
+            break;
+        case kSheetData:
+            if (inSheetData_)
+                sheetDataSeen_ = true;
+            inSheetData_ = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Text(int depth, std::string_view utf8) override
+    {
+        if (inV_ && depth == kValue) {
+            if (!Collect(value_, utf8))
+                TooLong(part_, col_, cellRow_);
+        } else if (inT_ && (depth == kItemText || depth == kRunText)) {
+            if (!Collect(itemText_, utf8))
+                TooLong(part_, col_, cellRow_);
+        }
+    }
+
+    std::string Place() const override
+    {
+        if (inCell_)
+            return "cell " + CellName(col_, cellRow_);
+        if (inRow_)
+            return "row " + std::to_string(row_ + 1);
+        return std::string();
+    }
+
+    // Brings the cells that came out of order into their places.
+    void Finish()
+    {
+        if (!later_.empty())
+            store_.Merge(std::move(later_));
+    }
+
+    // The UTF-16 units of the texts the sheet itself holds.
+    std::size_t TextUnits() const { return textUnits_; }
+
+private:
+    void StartRow(const char* const* attributes)
+    {
+        inRow_ = true;
+        if (++rows_ > static_cast<std::size_t>(kMaxRows))
+            throw EXLSReadError("The worksheet \"" + part_ + "\" is malformed: too many rows.");
         // Rows and cells without a reference follow the one before them.
-        if (const pugi::xml_attribute r = rowNode.attribute("r")) {
+        if (const char* r = Attribute(attributes, "r")) {
             int number = 0;
-            const std::string_view text = r.value();
+            const std::string_view text = r;
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
             if (ec != std::errc() || end != text.data() + text.size() || number < 1 || number > kMaxRows)
-                throw EXLSReadError("The worksheet \"" + part + "\" is malformed: bad row number \"" +
+                throw EXLSReadError("The worksheet \"" + part_ + "\" is malformed: bad row number \"" +
                                     std::string(text) + "\".");
-            row = number - 1;
+            row_ = number - 1;
         } else {
-            ++row;
-            if (row >= kMaxRows)
-                throw EXLSReadError("The worksheet \"" + part + "\" is malformed: too many rows.");
+            ++row_;
+            if (row_ >= kMaxRows)
+                throw EXLSReadError("The worksheet \"" + part_ + "\" is malformed: too many rows.");
         }
-        int col = -1;
-        for (pugi::xml_node c : rowNode.children()) {
-            if (LocalName(c) != "c")
-                continue;
-            int cellRow = row;
-            if (const pugi::xml_attribute r = c.attribute("r")) {
-                if (!ParseCellRef(r.value(), col, cellRow))
-                    throw EXLSReadError("The worksheet \"" + part + "\" is malformed: bad cell reference \"" +
-                                        r.value() + "\".");
-            } else {
-                ++col;
-                if (col >= kMaxColumns)
-                    throw EXLSReadError("The worksheet \"" + part + "\" is malformed: too many cells in row " +
-                                        std::to_string(row + 1) + ".");
-            }
-            sheet.SetCell(col, cellRow, ReadCell(c, strings, date1904, part, col, cellRow));
+        col_ = -1;
+    }
+
+    void StartCell(const char* const* attributes)
+    {
+        if (++cells_ > kMaxSheetCells)
+            throw EXLSReadError("The workbook part \"" + part_ + "\" is too large to read: it holds more than " +
+                                std::to_string(kMaxSheetCells) + " cells.");
+        cellRow_ = row_;
+        if (const char* r = Attribute(attributes, "r")) {
+            if (!ParseCellRef(r, col_, cellRow_))
+                throw EXLSReadError("The worksheet \"" + part_ + "\" is malformed: bad cell reference \"" +
+                                    std::string(r) + "\".");
+        } else {
+            ++col_;
+            if (col_ >= kMaxColumns)
+                throw EXLSReadError("The worksheet \"" + part_ + "\" is malformed: too many cells in row " +
+                                    std::to_string(row_ + 1) + ".");
+        }
+        const char* type = Attribute(attributes, "t");
+        type_ = type ? type : "";
+        inCell_ = true;
+        vSeen_ = isSeen_ = false;
+        value_.clear();
+        itemText_.clear();
+    }
+
+    std::uint32_t KeepText(std::string_view raw, bool escaped)
+    {
+        const std::string text = escaped ? DecodeEscapes(raw) : std::string(raw);
+        const std::size_t units = Utf16Length(text);
+        if (units > kMaxCellText)
+            TooLong(part_, col_, cellRow_);
+        textUnits_ += units;
+        return store_.AddText(text);
+    }
+
+    void FinishCell()
+    {
+        inCell_ = inV_ = inIs_ = inT_ = inRun_ = false;
+        CellSlot cell;
+        cell.col = static_cast<std::uint16_t>(col_);
+        const std::string_view value = value_;
+        if (type_ == "inlineStr") {
+            cell.kind = CellSlot::Text;
+            cell.text = KeepText(isSeen_ ? std::string_view(itemText_) : value, true);
+        } else if (!vSeen_ || (type_ != "str" && Trimmed(value).empty())) {
+            // A formula without cached value, or a cell that holds only a style.
+        } else if (type_ == "s") {
+            std::size_t index = 0;
+            const std::string_view trimmed = Trimmed(value);
+            const auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), index);
+            if (ec != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty())
+                CellError(part_, col_, cellRow_, "has a bad shared string index");
+            if (index > std::numeric_limits<std::uint32_t>::max())
+                CellError(part_, col_, cellRow_, "refers to a shared string that does not exist");
+            cell.kind = CellSlot::SharedText;
+            cell.text = static_cast<std::uint32_t>(index);
+        } else if (type_ == "str") {
+            cell.kind = CellSlot::Text;
+            cell.text = KeepText(value, true);
+        } else if (type_ == "b") {
+            const std::string_view b = Trimmed(value);
+            if (b != "0" && b != "1" && b != "true" && b != "false")
+                CellError(part_, col_, cellRow_, "has a bad boolean");
+            cell.kind = CellSlot::Boolean;
+            cell.number = (b == "1" || b == "true") ? 1.0 : 0.0;
+        } else if (type_ == "e") {
+            cell.kind = CellSlot::Error;
+            cell.text = KeepText(Trimmed(value), false);
+        } else if (type_ == "d") {
+            cell.kind = CellSlot::Number;
+            if (!IsoDateToSerial(value, date1904_, cell.number))
+                CellError(part_, col_, cellRow_, "has a bad date");
+        } else if (type_.empty() || type_ == "n") {
+            cell.kind = CellSlot::Number;
+            if (!ParseNumber(value, cell.number))
+                CellError(part_, col_, cellRow_, "has a bad number");
+        } else {
+            CellError(part_, col_, cellRow_, "has an unknown type \"" + type_ + "\"");
+        }
+        PutCell(cell);
+    }
+
+    // A blank cell in order has nothing to erase and is not kept.
+    void PutCell(const CellSlot& cell)
+    {
+        const bool inOrder = later_.empty() && store_.After(col_, cellRow_);
+        if (inOrder && cell.kind != CellSlot::Blank)
+            store_.Append(cellRow_, cell);
+        else if (!inOrder)
+            later_.push_back(PlacedSlot{cellRow_, cell});
+    }
+
+    const std::string& part_;
+    const bool date1904_;
+    CellStore& store_;
+    std::vector<PlacedSlot> later_;
+    std::size_t rows_ = 0, cells_ = 0, textUnits_ = 0;
+    int row_ = -1, col_ = -1, cellRow_ = 0;
+    bool inSheetData_ = false, sheetDataSeen_ = false, inRow_ = false, inCell_ = false;
+    bool vSeen_ = false, inV_ = false, isSeen_ = false, inIs_ = false, inT_ = false, inRun_ = false;
+    bool runTextSeen_ = false;
+    std::string type_, value_, itemText_;
+};
+
+// One shared string a cell uses, once read.
+struct SharedText {
+    std::uint32_t text = 0;   // index in the store
+    std::size_t units = 0;    // UTF-16 units
+    bool present = false;     // the part holds it
+    bool tooLong = false;     // more than a cell can hold; not kept
+};
+
+// The shared-string part as it streams: the text of each <si> (its own <t>
+// or the <t> of each rich-text run <r>, phonetic runs left out), kept only
+// for the indices wanted.
+class SharedStringsReader : public XmlEvents {
+public:
+    using UsedBy = std::function<std::string(std::uint32_t)>;
+
+    SharedStringsReader(const std::vector<std::uint32_t>& wanted, CellStore& store, UsedBy usedBy)
+        : wanted_(wanted), found_(wanted.size()), store_(store), usedBy_(std::move(usedBy))
+    {
+    }
+
+    void StartElement(int depth, std::string_view name, const char* const*) override
+    {
+        if (depth == 2 && name == "si") {
+            inItem_ = true;
+            index_ = count_++;
+            wanted_now_ = next_ < wanted_.size() && wanted_[next_] == index_;
+            text_.clear();
+            tooLong_ = false;
+        } else if (depth == 3 && inItem_) {
+            inT_ = wanted_now_ && name == "t";
+            inRun_ = name == "r";
+            runTextSeen_ = false;
+        } else if (depth == 4 && inRun_ && name == "t" && !runTextSeen_) {
+            inT_ = wanted_now_;
+            runTextSeen_ = true;
         }
     }
+
+    void EndElement(int depth) override
+    {
+        if (depth == 4 || depth == 3)
+            inT_ = false;
+        if (depth == 3)
+            inRun_ = false;
+        if (depth == 2 && inItem_) {
+            inItem_ = false;
+            if (wanted_now_)
+                Keep();
+        }
+    }
+
+    void Text(int depth, std::string_view utf8) override
+    {
+        if (inT_ && (depth == 3 || depth == 4) && !tooLong_)
+            tooLong_ = !Collect(text_, utf8);
+    }
+
+    std::string Place() const override
+    {
+        if (!inItem_)
+            return std::string();
+        return "shared string " + std::to_string(index_) + usedBy_(index_);
+    }
+
+    const std::vector<SharedText>& Found() const { return found_; }
+
+private:
+    void Keep()
+    {
+        SharedText& found = found_[next_++];
+        found.present = true;
+        if (tooLong_) {
+            found.tooLong = true;
+            return;
+        }
+        const std::string text = DecodeEscapes(text_);
+        found.units = Utf16Length(text);
+        found.tooLong = found.units > kMaxCellText;
+        if (!found.tooLong)
+            found.text = store_.AddText(text);
+    }
+
+    const std::vector<std::uint32_t>& wanted_;
+    std::vector<SharedText> found_;
+    CellStore& store_;
+    UsedBy usedBy_;
+    std::size_t next_ = 0;
+    std::uint32_t index_ = 0, count_ = 0;
+    bool inItem_ = false, wanted_now_ = false, inT_ = false, inRun_ = false, runTextSeen_ = false, tooLong_ = false;
+    std::string text_;
+};
+
+// The shared-string indices the cells use, in order, each once.
+std::vector<std::uint32_t> SharedIndices(const CellStore& store)
+{
+    std::vector<std::uint32_t> indices;
+    for (const CellStore::Row& row : store.Rows())
+        for (const CellSlot& cell : row.cells)
+            if (cell.kind == CellSlot::SharedText)
+                indices.push_back(cell.text);
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    return indices;
+}
+
+// ", used by cell B3" for the first cell that uses the shared string.
+std::string FirstUser(const CellStore& store, std::uint32_t index)
+{
+    for (const CellStore::Row& row : store.Rows())
+        for (const CellSlot& cell : row.cells)
+            if (cell.kind == CellSlot::SharedText && cell.text == index)
+                return ", used by cell " + CellName(cell.col, row.row);
+    return std::string();
 }
 
 }  // namespace
+
+void ReadWorksheetPart(PartStream& sheetPart, const std::string& sheetName, const SharedStringsOpener& openShared,
+                       const std::string& sharedName, bool date1904, TXLSWorksheet& sheet)
+{
+    CellStore& store = sheet.Store();
+    SheetPartReader cells(sheetName, date1904, store);
+    std::uint64_t partBytes = StreamXml(sheetPart, sheetName, cells);
+    cells.Finish();
+
+    const std::vector<std::uint32_t> wanted = SharedIndices(store);
+    std::vector<SharedText> found(wanted.size());
+    if (!wanted.empty()) {
+        if (const std::unique_ptr<PartStream> shared = openShared()) {
+            SharedStringsReader strings(wanted, store, [&store](std::uint32_t index) { return FirstUser(store, index); });
+            partBytes += StreamXml(*shared, sharedName, strings);
+            found = strings.Found();
+        }
+    }
+
+    // Each cell takes its shared string; their texts together stay within
+    // the budget, checked before any text is copied out of the sheet.
+    const std::uint64_t budget = std::max<std::uint64_t>(kMinTextBudget, partBytes);
+    std::uint64_t units = cells.TextUnits();
+    for (CellStore::Row& row : store.Rows())
+        for (CellSlot& cell : row.cells) {
+            if (cell.kind != CellSlot::SharedText)
+                continue;
+            const auto at = std::lower_bound(wanted.begin(), wanted.end(), cell.text) - wanted.begin();
+            const SharedText& text = found[static_cast<std::size_t>(at)];
+            if (!text.present)
+                CellError(sheetName, cell.col, row.row, "refers to a shared string that does not exist");
+            if (text.tooLong)
+                TooLong(sheetName, cell.col, row.row);
+            units += text.units;
+            if (units > budget)
+                throw EXLSReadError("The worksheet \"" + sheetName + "\" holds too much text to read: counting each "
+                                    "shared string in every cell that uses it, its texts come to more than " +
+                                    std::to_string(budget) + " characters.");
+            cell.kind = CellSlot::Text;
+            cell.text = text.text;
+        }
+}
 
 void ReadFirstWorksheet(const std::string& bytes, TXLSWorksheet& sheet)
 {
@@ -331,18 +468,17 @@ void ReadFirstWorksheet(const std::string& bytes, TXLSWorksheet& sheet)
     const Relationship* sheetRel = FindById(workbookRels, id);
     if (!sheetRel || sheetRel->external)
         throw EXLSReadError("The workbook's first sheet has no worksheet part.");
-    std::vector<std::wstring> strings;
+    std::string sharedPart;
     if (const Relationship* sst = FindByKind(workbookRels, "sharedStrings"); sst && !sst->external)
-        strings = ReadSharedStrings(package, sst->target);
+        sharedPart = sst->target;
+    const auto openShared = [&]() -> std::unique_ptr<PartStream> {
+        return sharedPart.empty() ? nullptr : package.Open(sharedPart);
+    };
 
     const std::string sheetPart = sheetRel->target;
-    pugi::xml_document doc;
-    ParseXml(doc, package.Read(sheetPart), sheetPart);
-    const pugi::xml_node root = doc.document_element();
-    if (LocalName(root) != "worksheet")
-        throw EXLSReadError("The workbook's first sheet is not a worksheet.");
-    sheet.Name = Wide(first.attribute("name").value());
-    ReadSheetData(Child(root, "sheetData"), strings, date1904, sheetPart, sheet);
+    const std::unique_ptr<PartStream> sheetStream = package.Open(sheetPart);
+    ReadWorksheetPart(*sheetStream, sheetPart, openShared, sharedPart, date1904, sheet);
+    sheet.Name = pugi::as_wide(first.attribute("name").value());
 }
 
 }  // namespace xlsx

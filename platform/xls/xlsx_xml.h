@@ -9,8 +9,8 @@
 
 namespace xlsx {
 
-// The most elements and attributes one part may hold: about a million
-// cells of a sheet, a tree of a few hundred megabytes.
+// The most elements and attributes a part read as a tree may hold (the
+// workbook and relationship parts; sheets stream instead).
 constexpr std::size_t kMaxMarkupItems = 6000000;
 
 // Parses a part into doc; malformed XML, or more than kMaxMarkupItems

@@ -302,6 +302,45 @@ TEST_F(ImportTest, BadWorkbooksAreReportedAndKeepTheDatabase)
     }
 }
 
+// A database line the reader cannot take whole (a description of a million
+// characters, a code in bytes that are not UTF-8) fails the import with the
+// cell named, before any line reaches the database.
+TEST_F(ImportTest, CellsTheReaderRefusesAreNamedAndKeepTheDatabase)
+{
+    auto workbook = [](const std::string& name, const std::string& description) {
+        std::string header = "<row r=\"2\">";
+        for (size_t c = 0; c < std::size(kTitles); ++c)
+            header += "<c t=\"inlineStr\"><is><t>" + kTitles[c] + "</t></is></c>";
+        header += "</row>";
+        const std::string line = "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>IfcWall</t></is></c>"
+                                 "<c r=\"C3\" t=\"inlineStr\"><is><t>21.10</t></is></c>"
+                                 "<c r=\"F3\" t=\"inlineStr\"><is><t>" + description + "</t></is></c></row>";
+        const std::string path = testxlsx::TempPath(name + ".xlsx");
+        testxlsx::WriteFile(path, testxlsx::Zip(testxlsx::MinimalParts(header + line)));
+        return Wide(path);
+    };
+    struct Case {
+        const char* name;
+        std::string description;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"long-cell", std::string(1000000, 'x'), "Cell F3 of the worksheet"},
+        {"latin1-cell", "Brick \xE9t\xE9", "not valid UTF-8, in cell F3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearLog();
+        LoadPrevious();
+        RunOn(workbook(c.name, c.description));
+        ExpectPrevious();
+        const std::vector<std::string> boxes = Messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.detail), std::string::npos) << boxes[0].substr(0, 300);
+    }
+    EXPECT_EQ(RunOn(workbook("short-cell", "Brick")), "IfcWall||21.10||0|Brick|0|0|0|0\n");
+}
+
 // Running out of memory reads as the import's failure with the reader's
 // detail, never as a bare "std::bad_alloc", and keeps the database.
 TEST_F(ImportTest, OutOfMemoryIsTheImportsFailure)

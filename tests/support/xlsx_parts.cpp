@@ -14,7 +14,7 @@
 
 namespace testxlsx {
 
-std::string Zip(const Parts& parts)
+std::string Zip(const Parts& parts, bool deflate)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -25,8 +25,11 @@ std::string Zip(const Parts& parts)
         throw std::runtime_error("zip_open_from_source failed");
     for (const auto& [name, content] : parts) {
         zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        if (zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE) < 0)
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
+        if (index < 0)
             throw std::runtime_error("zip_file_add failed");
+        if (!deflate && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) < 0)
+            throw std::runtime_error("zip_set_file_compression failed");
     }
     if (zip_close(archive) < 0)
         throw std::runtime_error("zip_close failed");

@@ -11,8 +11,9 @@ namespace testxlsx {
 // Part name and content, in archive order.
 using Parts = std::vector<std::pair<std::string, std::string>>;
 
-// The bytes of a ZIP archive holding the parts (deflated).
-std::string Zip(const Parts& parts);
+// The bytes of a ZIP archive holding the parts, deflated or, for large
+// parts a test only reads, stored.
+std::string Zip(const Parts& parts, bool deflate = true);
 
 // The parts of a minimal workbook: one worksheet "Sheet1" whose <sheetData>
 // content is sheetData, and a shared string table of the given <si> items

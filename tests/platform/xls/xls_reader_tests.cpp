@@ -352,3 +352,163 @@ TEST(XlsReader, SurvivesMutatedWorkbooks)
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadError(const std::string& bytes)
+{
+    try {
+        ReadBytes(bytes);
+    } catch (const EXLSReadError& e) {
+        return e.what();
+    }
+    return "no exception";
+}
+
+std::string WithSheet(const std::string& sheetXml, const std::string& sharedXml = "")
+{
+    testxlsx::Parts parts = MinimalParts("", sharedXml.empty() ? "" : "<si><t>x</t></si>");
+    testxlsx::SetPart(parts, "xl/worksheets/sheet1.xml", sheetXml);
+    if (!sharedXml.empty())
+        testxlsx::SetPart(parts, "xl/sharedStrings.xml", sharedXml);
+    return Zip(parts);
+}
+
+std::string Repeated(const std::string& text, int times)
+{
+    std::string out;
+    out.reserve(text.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// A sheet is streamed, never held as a tree: a database of 100,000 lines
+// of 20 columns (two million cells) reads whole.
+TEST(XlsReader, ReadsSheetsOfMillionsOfCells)
+{
+    std::string sheetData;
+    sheetData.reserve(70u << 20);
+    for (int r = 1; r <= 100000; ++r) {
+        const std::string row = std::to_string(r);
+        sheetData += "<row r=\"" + row + "\">";
+        for (int c = 0; c < 20; ++c) {
+            const std::string ref = CellName(c, r - 1);
+            if (c % 2 == 0)
+                sheetData += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string((r + c) % 3) + "</v></c>";
+            else
+                sheetData += "<c r=\"" + ref + "\" t=\"n\"><v>" + row + "." + std::to_string(c) + "</v></c>";
+        }
+        sheetData += "</row>";
+    }
+    const TXLSWorksheet sheet = ReadBytes(
+        Zip(MinimalParts(sheetData, "<si><t>IfcWall</t></si><si><t>IfcSlab</t></si><si><t>m2</t></si>"), false));
+    EXPECT_EQ(sheet.CellCount(), 2000000u);
+    EXPECT_EQ(sheet.LastRow(), 99999);
+    EXPECT_EQ(sheet.LastCol(), 19);
+    EXPECT_EQ(sheet.AsString(0, 0), L"IfcSlab");
+    EXPECT_EQ(sheet.AsFloat(19, 99999), 100000.19);
+    EXPECT_EQ(sheet.AsString(18, 99999), L"IfcSlab");
+}
+
+// Cells that come back to an earlier place: a later one replaces the
+// earlier, a blank one erases it, and rows and cells end up in order.
+TEST(XlsReader, CellsOutOfOrderTakeTheirPlaces)
+{
+    const TXLSWorksheet sheet = ReadBytes(Zip(MinimalParts(
+        "<row r=\"3\"><c r=\"B3\"><v>1</v></c><c r=\"D3\" t=\"s\"><v>0</v></c></row>"
+        "<row r=\"1\"><c r=\"C1\"><v>2</v></c><c r=\"A1\" t=\"s\"><v>1</v></c></row>"
+        "<row r=\"3\"><c r=\"B3\"/><c r=\"C3\"><v>3</v></c><c r=\"D3\" t=\"inlineStr\"><is><t>new</t></is></c></row>"
+        "<row r=\"2\"><c r=\"E2\"><v>4</v></c></row><row r=\"2\"><c r=\"E2\"/></row>"
+        "<row r=\"5\"><c r=\"A5\" t=\"s\"><v>1</v></c></row>",
+        "<si><t>old</t></si><si><t>shared</t></si>")));
+    EXPECT_EQ(Dump(sheet), "A1 'shared' 0\nC1 '2' 2\nC3 '3' 3\nD3 'new' 0\nA5 'shared' 0\nlast 3,4\n");
+    EXPECT_EQ(sheet.CellCount(), 5u);
+}
+
+// Text in a part's declared encoding reads; text that is not valid in it
+// stops the read with the part and the cell named.
+TEST(XlsReader, TextMustBeValidInItsEncoding)
+{
+    const std::string latin1 = WithSheet(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><worksheet><sheetData><row r=\"1\">"
+        "<c r=\"A1\" t=\"inlineStr\"><is><t>\xE9t\xE9</t></is></c></row></sheetData></worksheet>");
+    EXPECT_EQ(Dump(ReadBytes(latin1)), "A1 '\xC3\xA9t\xC3\xA9' 0\nlast 0,0\n");
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"inline text without declaration",
+         Zip(MinimalParts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>\xE9t\xE9</t></is></c></row>")),
+         {"\"xl/worksheets/sheet1.xml\"", "not valid UTF-8", "in cell A1"}},
+        {"declared UTF-8 number cell",
+         WithSheet("<?xml version=\"1.0\" encoding=\"utf-8\"?><worksheet><sheetData><row r=\"4\">"
+                   "<c r=\"C4\"><v>1\x80</v></c></row></sheetData></worksheet>"),
+         {"\"xl/worksheets/sheet1.xml\"", "not valid UTF-8", "in cell C4"}},
+        {"shared string",
+         Zip(MinimalParts("<row r=\"2\"><c r=\"B2\" t=\"s\"><v>1</v></c></row>",
+                          "<si><t>IfcSlab</t></si><si><t>Ifc\xFF\xFEWall</t></si>")),
+         {"\"xl/sharedStrings.xml\"", "not valid UTF-8", "shared string 1, used by cell B2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = ReadError(c.bytes);
+        for (const std::string& word : c.words)
+            EXPECT_NE(message.find(word), std::string::npos) << message;
+    }
+}
+
+// Inputs made to exhaust the reader are refused by bounds on what it
+// streams, each with a message that says why.
+TEST(XlsReader, RefusesHostileSheets)
+{
+    const std::string laughs =
+        "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"ha\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+        "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
+        "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&e;&e;&e;</t></is></c></row>"
+        "</sheetData></worksheet>";
+    testxlsx::Parts external = MinimalParts("<row><c t=\"s\"><v>0</v></c></row>", "<si/>");
+    testxlsx::SetPart(external, "xl/sharedStrings.xml",
+                      "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY secret SYSTEM \"file:///etc/hostname\">]>"
+                      "<sst><si><t>&secret;</t></si></sst>");
+    const std::string deep = "<worksheet><sheetData>" + Repeated("<x>", 300) + Repeated("</x>", 300) +
+                             "</sheetData></worksheet>";
+    const std::string longText(1000000, 'w');
+    const std::string longShared(40000, 's');
+    // A 10,000-character string in 8,000 cells: 80 million characters from
+    // a few hundred kilobytes.
+    const std::string amplified = Repeated("<c t=\"s\"><v>0</v></c>", 8000);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"entities expanding a billion times", WithSheet(laughs), "holds a document type declaration"},
+        {"external entity", Zip(external), "\"xl/sharedStrings.xml\" holds a document type declaration"},
+        {"nesting without end", WithSheet(deep), "nests its elements more than 256 levels deep"},
+        {"a cell of a million characters",
+         Zip(MinimalParts("<row r=\"3\"><c r=\"C3\" t=\"inlineStr\"><is><t>" + longText + "</t></is></c></row>")),
+         "Cell C3 of the worksheet \"xl/worksheets/sheet1.xml\" holds more than 32767 characters"},
+        {"a shared string longer than a cell",
+         Zip(MinimalParts("<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" t=\"s\"><v>0</v></c></row>",
+                          "<si><t>" + longShared + "</t></si>")),
+         "Cell A2 of the worksheet \"xl/worksheets/sheet1.xml\" holds more than 32767 characters"},
+        {"one shared string in every cell",
+         Zip(MinimalParts("<row>" + amplified + "</row><row>" + amplified + "</row>",
+                          "<si><t>" + std::string(10000, 'a') + "</t></si>")),
+         "holds too much text to read"},
+        {"rows without end", Zip(MinimalParts(Repeated("<row r=\"1\"/>", 1048577))), "too many rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = ReadError(c.bytes);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
+
+}  // namespace
