@@ -151,6 +151,10 @@ void TformExport::formOnShow()
     columns->setSelector(&definition->Selector);
     ApplyDesign();
     reload(false);
+    // A dialog shown again on the Preview page shows that page anew, as
+    // opening the page does: a report changed meanwhile is rebuilt.
+    if (previewShowing())
+        sheetPreviewOnShow();
 }
 
 void TformExport::sheetPreviewOnShow() { preview->postRegenerate(); }

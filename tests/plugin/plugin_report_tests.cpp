@@ -7,11 +7,13 @@
 #include "gui/report_dialog.h"
 #include "platform/dx/page_control.h"
 #include "platform/vcl/actions.h"
+#include "qd/grids/tree_grid.h"
 
 #include "platform/host/gui_colors.h"
 #include "tests/support/ui_support.h"
 
 #include <QImage>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,46 @@ TEST_F(PluginReport, AModelLoadAndASelectionChangeReachTheOpenDialog)
     plugin().Report().Selector.Mode = 2;
     host.SetSelection({1005});
     EXPECT_TRUE(plugin().Report().NeedsRebuild);
+}
+
+// Closed on the Preview page, a new model loaded, and opened again: the
+// page shows the new model's report, rebuilt once the dialog shows.
+TEST_F(PluginReport, ShownAgainOnThePreviewPageTheDialogRebuildsAChangedReport)
+{
+    Load();
+    auto model = [](const char* name) {
+        return std::string(R"({"objects": [{"id": 10, "entity": "IfcProject", "children": [{"id": 12, "entity": "IfcWall",
+          "properties": {" Element Specific": {"IfcEntity": "IfcWall", "Name": ")") + name + R"("}}}]}]})";
+    };
+    LoadModelJson(model("Old wall"));
+    host.ClickButton(plugin().ReportButton());
+    ui_test::process_events();
+    TformExport* dialog = plugin().ReportDialog();
+    ASSERT_NE(dialog, nullptr);
+    ui_test::key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    ui_test::process_events();
+    ASSERT_EQ(dialog->pageControl->ActivePage(), dialog->sheetPreview);
+    // The Name column of the preview, row by row.
+    auto shown = [&] {
+        QD_tree_grid* grid = dialog->Preview()->grid;
+        std::wstring names;
+        for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+            names += grid->GetCellText(3, row) + L";";
+        return names;
+    };
+    ASSERT_EQ(shown(), L";;Old wall;");
+
+    dialog->Handle()->close(); // the window's close button
+    ui_test::process_events();
+    ASSERT_FALSE(dialog->Visible());
+    LoadModelJson(model("New wall"));
+    ui_test::process_events();
+    host.ClickButton(plugin().ReportButton());
+    ui_test::process_events();
+    EXPECT_EQ(dialog->pageControl->ActivePage(), dialog->sheetPreview);
+    EXPECT_EQ(shown(), L";;New wall;");
+    EXPECT_FALSE(plugin().Report().NeedsRebuild);
+    EXPECT_FALSE(dialog->Preview()->actionRegenerate->Enabled());
 }
 
 // A change of the host's theme reaches the open report dialog: its grounds
