@@ -340,7 +340,9 @@ void TformGradient::buildForm()
     };
     grid->OnCustomEditor = [this](TObject* sender, GridEditorCell& cell) { gridOnCustomEditor(sender, cell); };
     grid->OnCanSortCol = [](TObject*, int) { return false; };
-    grid->OnSelectCellEx = [this](TObject*, GridSelectCell&) { actionRemoveOnUpdate(nullptr); };
+    // The grid asks before its current row moves: the commands follow the
+    // row being selected.
+    grid->OnSelectCellEx = [this](TObject*, GridSelectCell& select) { updateActions(select.newRow); };
 
     editNumber = new QD_number_edit(panelGradient);
     editNumber->SetParent(panelGradient);
@@ -688,11 +690,13 @@ void TformGradient::actionRemoveOnClick(TObject*)
     repaintBar();
 }
 
-void TformGradient::actionRemoveOnUpdate(TObject*)
+void TformGradient::actionRemoveOnUpdate(TObject*) { updateActions(grid->Row()); }
+
+void TformGradient::updateActions(int row)
 {
     const bool editing = editorFocused();
     const int n = static_cast<int>(gradient.Points.size());
-    const int index = grid->Row() - fixedRows;
+    const int index = row - fixedRows;
     const bool onPoint = index >= 0 && index < n;
     actionRemove->SetEnabled(!editing && onPoint);
     actionMoveUp->SetEnabled(!editing && onPoint && n >= 2 && index > 0);

@@ -119,6 +119,8 @@ private:
     void spreadValues(bool force);
     void repaintBar();
     bool editorFocused() const;
+    // Enables the editing commands for a grid row as the current one.
+    void updateActions(int row);
 
     predicate::Gradient& gradient;
     int columnType;

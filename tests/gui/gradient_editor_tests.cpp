@@ -199,13 +199,45 @@ TEST_F(GradientEditor, InsertRemoveClearAndMoveByTheirKeys)
         go(d, 1);
         press(d, Qt::Key_Delete, Qt::ControlModifier);
         EXPECT_EQ(d.grid->RowCount(), 2);
-        d.actionRemoveOnUpdate(nullptr);
         EXPECT_FALSE(d.actionClear->Enabled()) << "nothing left to clear";
         EXPECT_FALSE(d.actionSort->Enabled()) << "a continuous gradient is never sorted";
         d.buttonOk->Click();
     });
     EXPECT_TRUE(column.Gradient.Points.empty());
     EXPECT_EQ(snapshot, 4u);
+}
+
+// The toolbar follows the row the user moves to, by arrow keys or clicks:
+// Remove on every point, Move up on all but the first, Move down on all
+// but the last, none of them on the add row.
+TEST_F(GradientEditor, TheEditingCommandsFollowTheCurrentRowAsItMoves)
+{
+    column.Gradient.Points = {point(0), point(50), point(100)};
+    std::vector<std::string> states;
+    Open([&states](TformGradient& d) {
+        auto state = [&d] {
+            return std::to_string(d.grid->Row()) + ":" + (d.actionRemove->Enabled() ? "R" : "-") +
+                   (d.actionMoveUp->Enabled() ? "U" : "-") + (d.actionMoveDown->Enabled() ? "D" : "-");
+        };
+        auto click = [&d](int row) {
+            const TRect r = d.grid->CellRect(1, row);
+            ui_test::click(d.grid, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            ui_test::process_events();
+        };
+        click(1);
+        states.push_back(state());
+        for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}) {
+            press(d, key);
+            states.push_back(state());
+        }
+        for (int row : {3, 4, 2, 1, 4}) {
+            click(row);
+            states.push_back(state());
+        }
+        d.buttonCancel->Click();
+    });
+    EXPECT_EQ(states, (std::vector<std::string>{"1:R-D", "2:RUD", "3:RU-", "4:---", "3:RU-", "2:RUD", "1:R-D",
+                                                "3:RU-", "4:---", "2:RUD", "1:R-D", "4:---"}));
 }
 
 TEST_F(GradientEditor, PresetsRecolourTheExistingPointsOnly)
@@ -289,8 +321,9 @@ TEST_F(GradientEditor, DiscreteRowsShowTheirUpperBoundMark)
         EXPECT_EQ(d.grid->GetCellText(0, 3), L"") << "the add row";
         EXPECT_FALSE(d.grid->GetCellState(1, 2) & gcsReadOnly) << "every discrete value is editable";
         EXPECT_EQ(d.grid->GetCellText(2, 3), L"+ add");
-        d.comboType->SetItemIndex(0);
-        d.comboTypeOnClick(d.comboType);
+        d.comboType->SetFocus();
+        ui_test::key(Qt::Key_Up); // continuous, the item above
+        ui_test::process_events();
         EXPECT_EQ(d.grid->GetCellText(0, 1), L"");
         d.buttonCancel->Click();
     });
@@ -304,7 +337,6 @@ TEST_F(GradientEditor, NumbersAndTextsAreTypedIntoTheirCells)
         d.grid->Perform(WM_CHAR, L'4', 0);
         ui_test::process_events();
         ASSERT_TRUE(d.editNumber->Focused());
-        d.actionRemoveOnUpdate(nullptr);
         EXPECT_FALSE(d.actionRemove->Enabled()) << "Del belongs to the edit";
         ui_test::type("2");
         press(d, Qt::Key_Backspace);
