@@ -356,6 +356,13 @@ void TformGradient::buildForm()
     editText->SetVisible(false);
     editText->OnEnter = [this](TObject* sender) { editOnEnter(sender); };
     editText->OnExit = [this](TObject* sender, bool& allow) { editTextOnExit(sender, allow); };
+
+    // The tab order runs down the form, OK before Cancel, so that the type
+    // list takes the focus when the dialog opens (the bottom panel and its
+    // Cancel button were made first).
+    panelColorType->SetTabOrder(0);
+    panelGradient->SetTabOrder(1);
+    buttonOk->SetTabOrder(0);
 }
 
 void TformGradient::setupGrid()

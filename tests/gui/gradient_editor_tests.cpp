@@ -240,6 +240,21 @@ TEST_F(GradientEditor, TheEditingCommandsFollowTheCurrentRowAsItMoves)
                                                 "3:RU-", "4:---", "2:RUD", "1:R-D", "4:---"}));
 }
 
+// The editor opens with the focus on its first control, the type list: the
+// first keys pick the type and Enter confirms it.
+TEST_F(GradientEditor, TheFirstKeysReachTheTypeListAndEnterConfirms)
+{
+    column.Gradient.Points = {point(0), point(100)};
+    const bool confirmed = Open([](TformGradient&) {
+        ui_test::key(Qt::Key_Down);
+        ui_test::process_events();
+        ui_test::key(Qt::Key_Return);
+        ui_test::process_events();
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(column.Gradient.Type, predicate::gtDiscreet);
+}
+
 TEST_F(GradientEditor, PresetsRecolourTheExistingPointsOnly)
 {
     column.Gradient.Points = {point(0), point(1), point(2), point(3), point(4)};
