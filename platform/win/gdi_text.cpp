@@ -1,10 +1,14 @@
 // GDI text: metrics, ExtTextOutW and DrawTextW (line breaking, alignment,
 // ellipsis, the & mnemonic) on Qt fonts.
 #include "platform/win/device_context.h"
+#include "platform/win/text_layout.h"
 
 #include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <string>
-#include <vector>
+#include <string_view>
 
 using namespace win;
 
@@ -26,21 +30,16 @@ struct Metrics {
     int width(const QString& s) const { return s.isEmpty() ? 0 : fm.horizontalAdvance(s); }
 };
 
-struct TextLine {
-    QString text;
-    int mnemonic = -1; // index of the underlined character
-};
-
 // Removes & prefixes: "&x" underlines x, "&&" is one "&".
-QString strip_prefix(const QString& in, int& mnemonic)
+std::wstring strip_prefix(std::wstring_view in, int& mnemonic)
 {
-    QString out;
+    std::wstring out;
     out.reserve(in.size());
     mnemonic = -1;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] == u'&') {
-            if (i + 1 < in.size() && in[i + 1] == u'&') {
-                out += u'&';
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == L'&') {
+            if (i + 1 < in.size() && in[i + 1] == L'&') {
+                out += L'&';
                 ++i;
             } else if (i + 1 < in.size()) {
                 if (mnemonic < 0)
@@ -53,80 +52,53 @@ QString strip_prefix(const QString& in, int& mnemonic)
     return out;
 }
 
-QString expand_tabs(const QString& in)
+// Tabs become blanks up to the next multiple of eight characters; the
+// underlined character keeps its place.
+std::wstring expand_tabs(std::wstring_view in, int& mnemonic)
 {
-    QString out;
-    for (QChar c : in) {
-        if (c == u'\t') {
-            int n = 8 - static_cast<int>(out.size() % 8);
-            out += QString(n, u' ');
+    std::wstring out;
+    out.reserve(in.size());
+    int shift = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == L'\t') {
+            const std::size_t n = 8 - out.size() % 8;
+            out.append(n, L' ');
+            if (mnemonic > static_cast<int>(i))
+                shift += static_cast<int>(n) - 1;
         } else {
-            out += c;
+            out += in[i];
         }
     }
+    if (mnemonic >= 0)
+        mnemonic += shift;
     return out;
 }
 
-// Breaks one paragraph into lines no wider than width. A word wider than the
-// line stays whole unless edit-control breaking is asked for.
-void break_paragraph(const QString& para, int offset, int width, bool edit_control, const Metrics& m,
-                     std::vector<std::pair<int, int>>& out)
+// Lines up to this length are drawn and aligned by their shaped width;
+// longer ones only in their visible part.
+constexpr std::size_t kDrawnWhole = 1024;
+
+// The text of a line as drawn: in single-line mode breaks show as blanks.
+QString line_text(std::wstring_view text, bool single_line)
 {
-    int n = static_cast<int>(para.size());
-    int s = 0;
-    if (n == 0) {
-        out.emplace_back(offset, 0);
-        return;
-    }
-    while (s < n) {
-        int i = s;
-        int last_space = -1;
-        while (i < n) {
-            if (para[i] == u' ')
-                last_space = i;
-            if (i > s && para[i] != u' ' && m.width(para.mid(s, i - s + 1)) > width) {
-                break;
-            }
-            ++i;
-        }
-        if (i >= n) {
-            out.emplace_back(offset + s, n - s);
-            break;
-        }
-        int end;
-        int next;
-        if (last_space > s) {
-            end = last_space;
-            while (end > s && para[end - 1] == u' ')
-                --end;
-            next = last_space + 1;
-        } else if (edit_control) {
-            end = i;
-            next = i;
-        } else {
-            // The word runs on to its end.
-            int j = i;
-            while (j < n && para[j] != u' ')
-                ++j;
-            end = j;
-            next = j;
-        }
-        out.emplace_back(offset + s, end - s);
-        s = next;
-        while (s < n && para[s] == u' ')
-            ++s;
-    }
+    QString s = QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
+    if (single_line)
+        s.replace(u'\r', u' ').replace(u'\n', u' ');
+    return s;
 }
 
-QString with_ellipsis(const QString& line, int width, const Metrics& m)
+// The line shortened to fit width with "..." at its end, measured as far as
+// it is shown; the text stays as it is when it fits.
+std::wstring_view ellipsis_cut(std::wstring_view text, double width, TextAdvances& advances, bool& cut)
 {
-    if (m.width(line) <= width)
-        return line;
-    const QString dots = QStringLiteral("...");
-    QString cut = line;
-    while (!cut.isEmpty() && m.width(cut + dots) > width)
-        cut.chop(1);
-    return cut + dots;
+    double x = 0;
+    cut = advances.fitting(text, x, width, false) < text.size();
+    if (!cut)
+        return text;
+    double dots = 3 * advances.of_char(L'.');
+    x = 0;
+    const std::size_t keep = advances.fitting(text, x, std::max(0.0, width - dots), false);
+    return text.substr(0, keep);
 }
 
 } // namespace
@@ -220,8 +192,21 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format)
 {
     if (!dc || !rect)
         return 0;
-    QString s = to_qstring(text, count);
-    if (s.isEmpty()) {
+    std::wstring_view view;
+    if (text)
+        view = std::wstring_view(text, count < 0 ? std::wcslen(text) : static_cast<std::size_t>(count));
+    // The text is copied only when prefixes or tabs change it.
+    std::wstring prepared;
+    int mnemonic = -1;
+    if (!(format & DT_NOPREFIX) && view.find(L'&') != std::wstring_view::npos) {
+        prepared = strip_prefix(view, mnemonic);
+        view = prepared;
+    }
+    if ((format & DT_EXPANDTABS) && view.find(L'\t') != std::wstring_view::npos) {
+        prepared = expand_tabs(view, mnemonic);
+        view = prepared;
+    }
+    if (view.empty()) {
         if (format & DT_CALCRECT) {
             rect->right = rect->left;
             rect->bottom = rect->top;
@@ -229,102 +214,123 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format)
         return 0;
     }
     Metrics m(dc->qfont());
+    TextAdvances advances(dc->qfont());
     int line_height = m.height;
     if (format & DT_EXTERNALLEADING)
         line_height += std::max(0, m.fm.leading());
-    int mnemonic = -1;
-    if (!(format & DT_NOPREFIX))
-        s = strip_prefix(s, mnemonic);
-    if (format & DT_EXPANDTABS)
-        s = expand_tabs(s);
+    const bool single_line = (format & DT_SINGLELINE) != 0;
+    const int width = std::max(0, static_cast<int>(rect->right - rect->left));
+    LineBreaker breaker(view, width, (format & DT_WORDBREAK) != 0, (format & DT_EDITCONTROL) != 0, single_line,
+                        advances);
+    auto width_of = [&](const TextLine& line) {
+        const std::wstring_view part = view.substr(line.start, line.length);
+        if (line.width >= 0)
+            return static_cast<int>(std::lround(line.width));
+        if (part.size() <= kDrawnWhole)
+            return m.width(line_text(part, single_line));
+        return static_cast<int>(std::lround(advances.of_text(part)));
+    };
 
-    int width = std::max(0, static_cast<int>(rect->right - rect->left));
-    std::vector<std::pair<int, int>> spans; // start, length in s
-    if (format & DT_SINGLELINE) {
-        QString one = s;
-        one.replace(u'\r', u' ').replace(u'\n', u' ');
-        s = one;
-        spans.emplace_back(0, static_cast<int>(s.size()));
-    } else {
-        int start = 0;
-        int n = static_cast<int>(s.size());
-        for (int i = 0; i <= n; ++i) {
-            bool end = i == n;
-            if (!end && s[i] != u'\n' && s[i] != u'\r')
-                continue;
-            QString para = s.mid(start, i - start);
-            if (format & DT_WORDBREAK)
-                break_paragraph(para, start, width, (format & DT_EDITCONTROL) != 0, m, spans);
-            else
-                spans.emplace_back(start, i - start);
-            if (!end && s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-
-    std::vector<TextLine> lines;
-    int widest = 0;
-    for (auto [start, len] : spans) {
-        TextLine l;
-        l.text = s.mid(start, len);
-        if (mnemonic >= start && mnemonic < start + len)
-            l.mnemonic = mnemonic - start;
-        if ((format & DT_END_ELLIPSIS) && !(format & DT_CALCRECT)) {
-            QString cut = with_ellipsis(l.text, width, m);
-            if (cut != l.text && l.mnemonic >= cut.size() - 3)
-                l.mnemonic = -1;
-            l.text = cut;
-        }
-        widest = std::max(widest, m.width(l.text));
-        lines.push_back(l);
-    }
-    int total = static_cast<int>(lines.size()) * line_height;
-
+    TextLine line;
     if (format & DT_CALCRECT) {
+        // Every line counts for the height; none is kept.
+        int lines = 0;
+        int widest = 0;
+        while (breaker.next(line)) {
+            ++lines;
+            widest = std::max(widest, width_of(line));
+        }
+        const int total = lines * line_height;
         rect->right = rect->left + widest;
         rect->bottom = rect->top + total;
         return total;
     }
 
-    int y = rect->top;
-    if (format & DT_SINGLELINE) {
+    int top = rect->top;
+    if (single_line) {
         if (format & DT_VCENTER)
-            y = rect->top + (rect->bottom - rect->top - line_height) / 2;
+            top = rect->top + (rect->bottom - rect->top - line_height) / 2;
         else if (format & DT_BOTTOM)
-            y = rect->bottom - line_height;
+            top = rect->bottom - line_height;
     }
-    int result = (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? y - rect->top + line_height
-                                                                                  : total;
+    const int result_single = top - rect->top + line_height;
+    const bool single_result = single_line && (format & (DT_VCENTER | DT_BOTTOM));
     QPainter* p = dc->begin();
-    if (!p)
-        return result;
+    if (!p) {
+        int lines = 0;
+        while (breaker.next(line))
+            ++lines;
+        return single_result ? result_single : lines * line_height;
+    }
     auto& st = dc->state();
+    const QRect box(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     if (!(format & DT_NOCLIP))
-        p->setClipRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top),
-                       Qt::IntersectClip);
+        p->setClipRect(box, Qt::IntersectClip);
+    // Lines are laid out only as far down (and drawn only as far across) as
+    // anything can be seen.
+    QRect seen = dc->visible_region().boundingRect().translated(dc->to_logical(QPoint(0, 0)));
+    if (!(format & DT_NOCLIP))
+        seen &= box;
     p->setFont(dc->qfont());
-    QColor text_color = qcolor(st.text_color);
-    for (std::size_t i = 0; i < lines.size(); ++i, y += line_height) {
-        const TextLine& l = lines[i];
+    const QColor text_color = qcolor(st.text_color);
+    int laid_out = 0;
+    for (int y = top; y < seen.bottom() + 1 && breaker.next(line); ++laid_out, y += line_height) {
         // An edit control shows no partly visible last line.
-        if ((format & DT_EDITCONTROL) && i > 0 && y + line_height > rect->bottom)
+        if ((format & DT_EDITCONTROL) && laid_out > 0 && y + line_height > rect->bottom)
             break;
-        int lw = m.width(l.text);
+        ++text_layout_stats().kept;
+        std::wstring_view part = view.substr(line.start, line.length);
+        int underline = mnemonic >= static_cast<int>(line.start) &&
+                                mnemonic < static_cast<int>(line.start + line.length)
+                            ? mnemonic - static_cast<int>(line.start)
+                            : -1;
+        QString shown;
+        int lw = 0;
+        bool cut = false;
+        if (format & DT_END_ELLIPSIS) {
+            part = ellipsis_cut(part, width, advances, cut);
+            if (cut) {
+                if (underline >= static_cast<int>(part.size()))
+                    underline = -1;
+                shown = line_text(part, single_line) + QStringLiteral("...");
+                lw = m.width(shown);
+            }
+        }
+        int skip = 0;  // pixels of a long line left of what is shown
+        const bool long_line = !cut && part.size() > kDrawnWhole;
+        if (!cut && !long_line) {
+            shown = line_text(part, single_line);
+            lw = m.width(shown);
+        }
+        if (long_line)
+            lw = (format & (DT_CENTER | DT_RIGHT)) ? width_of(line) : 0;
         int x = rect->left;
         if (format & DT_CENTER)
             x = rect->left + (width - lw) / 2;
         else if (format & DT_RIGHT)
             x = rect->right - lw;
+        if (long_line) {
+            // Only the characters across the seen width are drawn.
+            double left = 0;
+            const std::size_t hidden = advances.fitting(part, left, std::max(0, seen.left() - x), false);
+            double right = left;
+            const std::size_t visible = advances.fitting(part.substr(hidden), right,
+                                                         seen.right() + 1 - x + m.fm.maxWidth(), false);
+            skip = static_cast<int>(std::lround(left));
+            shown = line_text(part.substr(hidden, visible + 1), single_line);
+            underline = -1;
+            if (!(format & (DT_CENTER | DT_RIGHT)))
+                lw = skip + m.width(shown);
+        }
         if (st.bk_mode == OPAQUE)
             p->fillRect(QRect(x, y, lw, line_height), qcolor(st.bk_color));
         p->setPen(text_color);
-        p->drawText(QPoint(x, y + m.ascent), l.text);
-        if (l.mnemonic >= 0 && l.mnemonic < l.text.size() && !(format & DT_HIDEPREFIX)) {
-            int ux = x + m.width(l.text.left(l.mnemonic));
-            int uw = m.width(l.text.mid(l.mnemonic, 1));
+        p->drawText(QPoint(x + skip, y + m.ascent), shown);
+        if (underline >= 0 && underline < static_cast<int>(part.size()) && !(format & DT_HIDEPREFIX)) {
+            const int ux = x + m.width(line_text(part.substr(0, underline), single_line));
+            const int uw = m.width(line_text(part.substr(underline, 1), single_line));
             p->fillRect(QRect(ux, y + m.ascent + 1, uw, 1), text_color);
         }
     }
-    return result;
+    return single_result ? result_single : laid_out * line_height;
 }
