@@ -404,11 +404,12 @@ int draw_tagged_text(const UTF_Text& text, HDC dc, RECT* rect, UINT format)
     return DrawHTML(dc, text.text.c_str(), length, rect, format & ~DT_CENTER);
 }
 
-int draw_cell_text(HDC dc, int margin, TColor color, const RECT& cell, const std::wstring& source, UINT format)
+int draw_cell_text(HDC dc, int margin, TColor color, const RECT& cell, const std::wstring& source, UINT format,
+                   bool whole_words)
 {
     const UTF_Text text(source);
     RECT r{cell.left + margin / 2, cell.top + 2, cell.right - margin / 2, cell.bottom - 2};
-    const UINT f = format | DT_EDITCONTROL;
+    const UINT f = whole_words ? format & ~DT_EDITCONTROL : format | DT_EDITCONTROL;
     int result;
     if (f & DT_CALCRECT) {
         result = draw_tagged_text(text, dc, &r, f);

@@ -86,8 +86,12 @@ HDC select_canvas_font(TCanvas* canvas);
 
 // Plain text through DrawTextW, tagged text through DrawHTML.
 int draw_tagged_text(const UTF_Text& text, HDC dc, RECT* rect, UINT format);
-// Draws a cell's text inside its margins; returns the text height + 4.
-int draw_cell_text(HDC dc, int margin, TColor color, const RECT& rect, const std::wstring& text, UINT format);
+// Draws a cell's text inside its margins; returns the text height + 4. A
+// word wider than the line is broken where it does not fit (as an edit
+// control shows it) unless whole_words, which keeps it whole and cut at
+// the rectangle's edges.
+int draw_cell_text(HDC dc, int margin, TColor color, const RECT& rect, const std::wstring& text, UINT format,
+                   bool whole_words = false);
 
 // Makes the control receive a key stroke typed with the given shift state.
 int post_key_press(TWinControl* control, WORD key, TShiftState shift);

@@ -193,17 +193,20 @@ void QD_standard_grid::drawCellText()
     UINT format = cell.textFormat;
     if (format & DT_RIGHT)
         format |= DT_NOCLIP;
+    // A header breaks its lines between words only; a word wider than the
+    // column is cut at the cell's edges, never split over two lines.
+    const bool whole_words = cell.cellType == gctHeader;
     int height = 0;
     if (!cell.text.empty())
         height = draw_cell_text(cellDC(), getQdFont(cell.textElem.fontIndex).avgCharWidth, cell.effective_text_color(),
-                                FTextRect, cell.text, format);
+                                FTextRect, cell.text, format, whole_words);
     if (!cell.secondText.empty()) {
         TRect r = FTextRect;
         r.Top += height;
         const TEXT_ELEM& second = textElem(kElemSecondText);
         const QD_FONT& font = getQdFont(second.fontIndex);
         drawCanvas()->SetFont(*font.font);
-        draw_cell_text(cellDC(), font.avgCharWidth, second.textColor, r, cell.secondText, format);
+        draw_cell_text(cellDC(), font.avgCharWidth, second.textColor, r, cell.secondText, format, whole_words);
     }
 }
 

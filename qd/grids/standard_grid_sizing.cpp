@@ -162,8 +162,10 @@ int QD_standard_grid::calculateCellHeight(const std::wstring& text, int fontInde
     if (text.empty())
         return f.height + extra_cell_height();
     RECT r{0, 0, FTextRect.Width(), 20};
+    // Measured as drawn: a header keeps its words whole.
+    const bool whole_words = FCellData.cellType == gctHeader;
     int d = draw_cell_text(cellDC(), f.avgCharWidth, clBlack, r, text,
-                           FCellData.textFormat | DT_CALCRECT | DT_EDITCONTROL);
+                           FCellData.textFormat | DT_CALCRECT | (whole_words ? 0 : DT_EDITCONTROL), whole_words);
     if (f.height <= 0 || d / f.height < 1)
         return f.height + extra_cell_height();
     return d;

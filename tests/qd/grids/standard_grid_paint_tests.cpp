@@ -207,6 +207,59 @@ TEST_F(GridForm, RowHeightsFollowTheTexts)
     EXPECT_EQ(grid->RowHeights(4), -1) << "a hidden row stays hidden";
 }
 
+// A header wraps between words only: a word wider than its column keeps
+// one line, centred and cut at the cell's edges, where an ordinary cell
+// breaks it at the character that does not fit.
+TEST_F(GridForm, HeaderTextsWrapBetweenWordsAndCutAWordThatDoesNotFit)
+{
+    const QD_FONT& f = tables.fonts[0];
+    TBitmap probe(4, 4);
+    probe.Canvas()->SetFont(*f.font);
+    const int kind = probe.Canvas()->TextWidth(L"Kind");
+    const int volume = probe.Canvas()->TextWidth(L"volume");
+    const int margin = f.avgCharWidth / 2 * 2;
+    grid->SetFixedRows(1);
+    grid->SetColCount(4);
+    grid->SetRowCount(2);
+    grid->SetColWidths(1, kind / 2 + margin);
+    grid->SetColWidths(2, volume + margin + 2);
+    grid->SetColWidths(3, kind / 2 + margin);
+    owner = [](GridCellData& cell) {
+        if (cell.col == 1 && cell.row == 0)
+            cell.text = L"Kind";
+        if (cell.col == 2 && cell.row == 0)
+            cell.text = L"Net volume";
+        if (cell.col == 3 && cell.row == 1)
+            cell.text = L"Kind";
+    };
+    show();
+    const QImage image = ui_test::grab(grid);
+    image.save(QString::fromStdString(::testing::TempDir() + "grid_headers.png"));
+    // The rows of a cell that hold dark text pixels (frame lines left out).
+    auto ink_rows = [&](int col, int row) {
+        const TRect cell = grid->CellRect(col, row);
+        int first = -1, last = -1;
+        for (int y = cell.Top + 1; y < cell.Bottom - 1; ++y)
+            for (int x = cell.Left + 1; x < cell.Right - 1; ++x) {
+                const COLORREF px = at(image, x, y);
+                if (GetRValue(px) < 0x80 && GetBValue(px) < 0x80) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                }
+            }
+        return std::make_pair(first, last);
+    };
+    const int two_lines = 2 * f.height + 4;
+    EXPECT_EQ(grid->RowHeights(0), two_lines) << "the two-word header takes two lines, the narrow one one";
+    const auto [kind_top, kind_bottom] = ink_rows(1, 0);
+    ASSERT_GE(kind_top, 0) << "the cut word shows";
+    EXPECT_LT(kind_bottom - kind_top, f.height) << "\"Kind\" stays on one line";
+    const auto [net_top, net_bottom] = ink_rows(2, 0);
+    EXPECT_GE(net_bottom - net_top, f.height) << "\"Net volume\" wraps between its words";
+    EXPECT_GT(grid->RowHeights(1), f.height + 4) << "a data cell still breaks a word that does not fit";
+}
+
 TEST_F(GridForm, StretchColumnFillsTheWidthDownToItsMinimum)
 {
     grid->SetFixedCols(0);
