@@ -66,7 +66,9 @@ lxw_format* MakeFormat(lxw_workbook* workbook, const CellStyle& style)
         format_set_font_color(format, Color(style.font_color));
     if (!style.font_name.empty() || style.font_charset) {
         const std::string name = style.font_name.empty() ? "Calibri" : win::ToUtf8(style.font_name);
-        format_set_font_name(format, (style.font_charset ? NameWithCharset(name, style.font_charset) : name).c_str());
+        const std::string marked = style.font_charset ? NameWithCharset(name, style.font_charset) : name;
+        // The library cuts longer names; a cut marker would give a wrong set.
+        format_set_font_name(format, (marked.size() < LXW_FORMAT_FIELD_LEN ? marked : name).c_str());
     }
     if (style.font_size > 0)
         format_set_font_size(format, style.font_size);
