@@ -171,6 +171,10 @@ public:
         : item_(item), menu_(menu), action_(action), images_(images)
     {
         setMouseTracking(true);
+        // The menu paints its own items when the mouse or the arrow keys
+        // move the highlight, but not the widgets that stand for ours.
+        QObject::connect(menu, &QMenu::hovered, this, [this] { refresh(); });
+        menu->installEventFilter(this);
         setAttribute(Qt::WA_OpaquePaintEvent);
         TCanvas measure;
         HDC dc = CreateCompatibleDC(nullptr);
@@ -181,10 +185,29 @@ public:
             run_guarded(item, [&] { item->OnMeasureItem(item, &measure, w, h); });
         measure.SetHandle(nullptr);
         DeleteDC(dc);
-        setFixedSize(std::max(1, w), std::max(1, h));
+        // As the window system does, the menu gives every item its widest
+        // item's width: the owner draws the whole row.
+        measured_ = QSize(std::max(1, w), std::max(1, h));
+        setMinimumSize(measured_);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
+    QSize sizeHint() const override { return measured_; }
 
 protected:
+    // What the menu does with its own mouse and keys (over a line, a
+    // disabled item, out of the menu) may take the highlight away.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::Leave:
+            QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+            break;
+        default: break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     void paintEvent(QPaintEvent* e) override
     {
         QPainter painter(this);
@@ -192,7 +215,8 @@ protected:
         HDC dc = GetDC(this);
         TCanvas canvas;
         canvas.SetHandle(dc);
-        bool selected = menu_->activeAction() == action_;
+        bool selected = is_selected();
+        painted_selected_ = selected;
         TRect r(0, 0, width(), height());
         TOwnerDrawState state;
         if (selected)
@@ -217,9 +241,19 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent*) override
     {
-        if (menu_->activeAction() != action_ && action_->isEnabled())
-            menu_->setActiveAction(action_);
-        update();
+        // Over a line or a disabled item nothing is highlighted.
+        QAction* wanted = action_->isEnabled() ? action_ : nullptr;
+        if (menu_->activeAction() != wanted)
+            menu_->setActiveAction(wanted);
+        refresh_all();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        // Out of the menu nothing stays highlighted; the next item the mouse
+        // enters takes the highlight on its first move.
+        if (menu_->activeAction() == action_)
+            menu_->setActiveAction(nullptr);
+        refresh_all();
     }
     void mouseReleaseEvent(QMouseEvent*) override
     {
@@ -230,6 +264,20 @@ protected:
     }
 
 private:
+    bool is_selected() const { return menu_->activeAction() == action_; }
+    // Paints again when the highlight came or went since the last paint.
+    void refresh()
+    {
+        if (is_selected() != painted_selected_)
+            update();
+    }
+    void refresh_all()
+    {
+        for (QAction* each : menu_->actions())
+            if (auto* widget_action = qobject_cast<QWidgetAction*>(each))
+                if (auto* item = dynamic_cast<OwnerDrawnItem*>(widget_action->defaultWidget()))
+                    item->refresh();
+    }
     void draw_default(TCanvas& canvas, const TRect& r, bool selected)
     {
         canvas.Brush()->SetColor(selected ? clHighlight : clMenu);
@@ -254,6 +302,8 @@ private:
     QMenu* menu_;
     QAction* action_;
     TCustomImageList* images_;
+    QSize measured_;
+    bool painted_selected_ = false;
 };
 
 QIcon item_icon(TCustomImageList* images, int index, bool enabled)
