@@ -101,25 +101,36 @@ int open_file(const wchar_t* name, int flags, int share)
         errno = error_of(errno);
         return -1;
     }
-    if (int lock = lock_of_share(share, access); lock && flock(fd, lock | LOCK_NB) != 0) {
+    // A step after the open fails: the descriptor goes, the error stays.
+    auto fail = [fd](int error) {
         ::close(fd);
-        errno = ENOENT;  // a sharing violation, which is neither of the two named errors
+        errno = error;
         return -1;
-    }
-    if ((disposition & O_TRUNC) && ftruncate(fd, 0) != 0) {
-        int error = errno;
-        ::close(fd);
-        errno = error_of(error);
-        return -1;
-    }
+    };
+    if (int lock = lock_of_share(share, access); lock && flock(fd, lock | LOCK_NB) != 0)
+        return fail(ENOENT);  // a sharing violation, which is neither of the two named errors
+    if ((disposition & O_TRUNC) && ftruncate(fd, 0) != 0)
+        return fail(error_of(errno));
+    // The name's copy and the table's growth may run out of memory: the
+    // descriptor is closed before the error goes on.
+    wchar_t* kept_name = nullptr;
     Dptr_vct<QDFL_DSC>& table = file_table();
     int number = 0;
-    while (number < table.count && table[number].name)
-        ++number;
-    if (number == table.count)
-        table.push(QDFL_DSC{});
+    try {
+        kept_name = wcsdup_or_null(name);
+        while (number < table.count && table[number].name)
+            ++number;
+        if (number == table.count)
+            table.push(QDFL_DSC{});
+    } catch (...) {
+        std::free(kept_name);
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        throw;
+    }
     QDFL_DSC& record = table[number];
-    record.name = wcsdup_or_null(name);
+    record.name = kept_name;
     record.mode = 0;
     record.reserved = (flags & QD_O_TEMPORARY) ? delete_on_close : 0;
     record.handle = fd;

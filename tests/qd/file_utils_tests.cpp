@@ -3,7 +3,11 @@
 #include "platform/win/keyboard.h"
 #include "platform/win/utf8.h"
 
+#include "tests/support/child_process.h"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -257,3 +262,68 @@ TEST(ProcessHelpers, ShellOpenOfMissingFileFails)
     EXPECT_LE(code(qd_shell_open(L"/nonexistent/lumora/report.xlsx", nullptr)), 32);
     EXPECT_LE(code(qd_shell_open(nullptr, nullptr)), 32);
 }
+
+namespace {
+
+// The descriptors this process holds.
+int open_descriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMORA_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_UNDER_ASAN 1
+#endif
+#endif
+
+// The table runs out of memory after a file was opened (copying its name,
+// or growing the table): the open fails with the library's error, and the
+// file it had opened is closed again, with the error's errno kept. An
+// address-space limit at the process's current size makes the memory run
+// out after a few opens.
+TEST_F(Files, AnOpenThatRunsOutOfMemoryKeepsNoDescriptor)
+{
+#ifdef LUMORA_UNDER_ASAN
+    GTEST_SKIP() << "the address sanitizer reserves more than any address-space limit";
+#endif
+    write("shared.txt", "x");
+    const std::wstring name = path("shared.txt");
+    const std::string report = lumora_test::InChild([&] {
+        const int before = open_descriptors();
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit saved{};
+        getrlimit(RLIMIT_AS, &saved);
+        rlimit tight = saved;
+        tight.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        setrlimit(RLIMIT_AS, &tight);
+        int opened = 0;
+        bool thrown = false;
+        int error = 0;
+        try {
+            while (opened < 15000 && qd_file_sopen(name.c_str(), QD_O_RDONLY, QD_SH_DENYNO) >= 0)
+                ++opened;
+        } catch (const std::bad_alloc&) {
+            thrown = true;
+            error = errno;
+        }
+        setrlimit(RLIMIT_AS, &saved);
+        if (!thrown)
+            return "no open ran out of memory in " + std::to_string(opened);
+        if (error != ENOMEM)
+            return "errno " + std::to_string(error) + " after the failure, not ENOMEM";
+        const int after = open_descriptors();
+        if (after != before + opened)
+            return std::to_string(opened) + " files open and " + std::to_string(after - before) + " descriptors";
+        return std::string();
+    });
+    EXPECT_EQ(report, "");
+}
+
+} // namespace

@@ -9,4 +9,4 @@ lumora_test(NAME qd_foundation_tests
     ${LUMORA_FRAGMENT_DIR}/module_init_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/rounding_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/smp_node_tests.cpp
-  LIBS qd_foundation)
+  LIBS qd_foundation lumora_test_child)
