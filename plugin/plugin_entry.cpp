@@ -4,18 +4,20 @@
 #include <string>
 
 #include "platform/vcl/system.h"
+#include "platform/win/message_box.h"
 #include "platform/win/utf8.h"
 #include "base/host_api.h"
 
 cpp::PluginBase* g_plugin = nullptr;
 
-void ReportBoundaryError(const char* what, const std::wstring* ownCaption)
+void ReportBoundaryError(const char* what, const std::wstring* ownCaption, bool onTop)
 {
     try {
         std::wstring text = win::FromUtf8(what ? what : "");
         std::int32_t plugin = g_plugin ? g_plugin->PluginId() : 0;
         const wchar_t* caption = ownCaption ? ownCaption->c_str() : g_plugin ? g_plugin->Name().c_str() : L"lumora";
-        message_box(plugin, caption, text.c_str(), teskar::MessageBoxError);
+        message_box(plugin, caption, text.c_str(),
+                    static_cast<std::int32_t>(teskar::MessageBoxError | (onTop ? MB_TOPMOST : 0)));
     } catch (...) {
         // Nothing may unwind into the host, not even from reporting.
     }
@@ -35,7 +37,7 @@ Result Guarded(Result fallback, Body body) noexcept
         // is shown with it.
         if (auto* boxed = dynamic_cast<const ErrorBoxText*>(&error)) {
             const std::wstring caption = boxed->BoxCaption();
-            ReportBoundaryError(win::ToUtf8(boxed->BoxText()).c_str(), &caption);
+            ReportBoundaryError(win::ToUtf8(boxed->BoxText()).c_str(), &caption, boxed->BoxOnTop());
         } else {
             ReportBoundaryError(error.what());
         }

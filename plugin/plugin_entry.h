@@ -31,4 +31,4 @@ LUMORA_EXPORT void free_plugin();
 
 // Shows an exception that reached the boundary in an error box (style 16)
 // with the plugin's name as caption, or with the error's own caption.
-void ReportBoundaryError(const char* what, const std::wstring* ownCaption = nullptr);
+void ReportBoundaryError(const char* what, const std::wstring* ownCaption = nullptr, bool onTop = false);

@@ -118,6 +118,8 @@ public:
     const std::wstring& caption() const noexcept { return caption_; }
     std::wstring BoxCaption() const override { return caption_; }
     std::wstring BoxText() const override { return text_; }
+    // Shown above every window: the application may be in any state.
+    bool BoxOnTop() const override { return true; }
 
 private:
     std::wstring text_;

@@ -140,17 +140,21 @@ void TApplication::ShowException(const std::exception& error)
 {
     QString text;
     QString caption = QString::fromStdWString(title_);
+    bool onTop = false;
     if (auto* e = dynamic_cast<const Exception*>(&error)) {
         text = QString::fromStdWString(e->Message());
     } else if (auto* boxed = dynamic_cast<const ErrorBoxText*>(&error)) {
         text = QString::fromStdWString(boxed->BoxText());
         caption = QString::fromStdWString(boxed->BoxCaption());
+        onTop = boxed->BoxOnTop();
     } else {
         text = QString::fromUtf8(error.what());
     }
     if (!text.isEmpty() && !text.endsWith(u'.'))
         text += u'.';
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    if (onTop)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
 

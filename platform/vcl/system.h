@@ -76,6 +76,8 @@ public:
     virtual ~ErrorBoxText() = default;
     virtual std::wstring BoxCaption() const = 0;
     virtual std::wstring BoxText() const = 0;
+    // Whether the box stays above every other window (MB_TOPMOST).
+    virtual bool BoxOnTop() const { return false; }
 };
 
 // Base of the run-time library's exceptions: a wide message; what() gives

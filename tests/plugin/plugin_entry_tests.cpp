@@ -30,6 +30,7 @@ public:
     const char* what() const noexcept override { return "bare text"; }
     std::wstring BoxCaption() const override { return L"Library"; }
     std::wstring BoxText() const override { return L"Not enough memory"; }
+    bool BoxOnTop() const override { return true; }
 };
 
 class TestPlugin : public cpp::PluginBase {
@@ -167,7 +168,8 @@ TEST_F(PluginEntry, AnExceptionInACallbackIsShownAndTheHostGoesOn)
     host.SetSelection({});
     g_seen.throwBoxedOnSelection = false;
     EXPECT_EQ(CallTexts("message_box"),
-              (std::vector<std::string>{"message_box(" + std::to_string(plugin) + ", \"Library\", \"Not enough memory\", 16)"}));
+              (std::vector<std::string>{"message_box(" + std::to_string(plugin) + ", \"Library\", \"Not enough memory\", 262160)"}))
+        << "an error box above every window: 16 with MB_TOPMOST";
 }
 
 TEST_F(PluginEntry, FreeKeepsThePluginAndDetachDeletesIt)

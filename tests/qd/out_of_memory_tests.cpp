@@ -42,6 +42,7 @@ void press_button(TWinControl* button)
 
 struct OutOfMemory : ControlTest {
     QString caption, text;
+    bool onTop = false;
     void TearDown() override
     {
         set_localization_callback(nullptr);
@@ -56,6 +57,7 @@ struct OutOfMemory : ControlTest {
                 return;
             caption = box->windowTitle();
             text = box->text();
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             box->done(QMessageBox::Ok);
         });
     }
@@ -89,6 +91,7 @@ TEST_F(OutOfMemory, TheCommandFailsWithTheLibrarysTextAndCaption)
         process_events();
         EXPECT_EQ(caption, r.caption) << r.name;
         EXPECT_EQ(text, r.text) << r.name;
+        EXPECT_TRUE(onTop) << r.name << ": the box stays above every window";
     }
     EXPECT_EQ(finished, 0) << "the command stops where the memory ran out";
     EXPECT_TRUE(form->Visible()) << "and the application goes on";
