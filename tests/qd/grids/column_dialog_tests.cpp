@@ -1,7 +1,7 @@
 // The column chooser as a user drives it from the header menu: keys move the
 // selection, the tool buttons move columns down and restore the defaults,
 // and the check box below the list switches the stretching column.
-#include "grid_fixture.h"
+#include "column_grid_fixture.h"
 #include "modal_support.h"
 
 #include "platform/vcl/comctrls.h"
@@ -22,31 +22,9 @@ const GRID_COLUMN kColumns[6] = {
     {"Note", L"Note", nullptr, 45, true},  {"Extra", L"Extra", nullptr, 30, false},
 };
 
-struct ColumnChooser : ::testing::Test {
-    Tables tables;
-    TForm* form = nullptr;
-    QD_column_grid* grid = nullptr;
+struct ColumnChooser : ColumnGridForm {
     INIT_GRID init{6, 5, -1, 1, 1, "ChooserTest", 1, 0};
 
-    void SetUp() override
-    {
-        ui_test::ensure_application();
-        QD_standard_grid::DefaultFontTable = tables.fonts.data();
-        QD_standard_grid::DefaultTextElemTable = tables.elems.data();
-        form = NewObject<TForm>(nullptr);
-        form->SetClientSize(400, 200);
-        grid = new QD_column_grid(form);
-        grid->SetParent(form);
-        grid->SetBounds(0, 0, 400, 200);
-        form->Show();
-    }
-    void TearDown() override
-    {
-        delete form;
-        ui_test::process_events();
-        QD_standard_grid::DefaultFontTable = nullptr;
-        QD_standard_grid::DefaultTextElemTable = nullptr;
-    }
     void set_up_grid()
     {
         grid->init_grid(&init, kColumns);
@@ -94,13 +72,6 @@ struct ColumnChooser : ::testing::Test {
     {
         ui_test::click(box, 6, box->Height() / 2);
         ui_test::process_events();
-    }
-    std::string order() const
-    {
-        std::string out;
-        for (int c = 0; c < grid->ColCount(); ++c)
-            out += (c ? " " : "") + std::to_string(grid->get_col_id(c));
-        return out;
     }
 };
 
@@ -150,10 +121,7 @@ TEST_F(ColumnChooser, DefaultsButtonRestoresTheSetUpLayout)
         EXPECT_EQ(order(), "0 1 2 3 4 5") << "applied while the dialog is open";
     });
     EXPECT_EQ(restored, "Zaznaczenie:3 Name:1 Unit:1 Value:1 Note:0 Extra:1 ");
-    std::string widths;
-    for (int c = 0; c < grid->ColCount(); ++c)
-        widths += (c ? " " : "") + std::to_string(grid->ColWidths(c));
-    EXPECT_EQ(widths, "20 60 40 50 -1 30");
+    EXPECT_EQ(widths(), "20 60 40 50 -1 30");
 }
 
 // The check box below the list: enabled only when the set-up names a

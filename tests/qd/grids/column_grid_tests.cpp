@@ -1,7 +1,7 @@
 // The column grid's column model: ids and display positions, set-up from a
 // static description, default widths, hidden columns and the fixed-column
 // rule, fill mode, reordering, header cells and moving over hidden columns.
-#include "grid_fixture.h"
+#include "column_grid_fixture.h"
 #include "modal_support.h"
 
 #include "qd/grids/column_dialog.h"
@@ -25,45 +25,8 @@ const GRID_COLUMN kColumns[6] = {
     {"Note", L"Note", nullptr, 50, false}, {"Extra", L"Extra", nullptr, 30, false},
 };
 
-struct ColumnGrid : ::testing::Test {
-    Tables tables;
-    TForm* form = nullptr;
-    QD_column_grid* grid = nullptr;
+struct ColumnGrid : ColumnGridForm {
     INIT_GRID init{6, 5, -1, 1, 1, "GridTest", 1, 0};
-
-    void SetUp() override
-    {
-        ui_test::ensure_application();
-        QD_standard_grid::DefaultFontTable = tables.fonts.data();
-        QD_standard_grid::DefaultTextElemTable = tables.elems.data();
-        form = NewObject<TForm>(nullptr);
-        form->SetClientSize(400, 200);
-        grid = new QD_column_grid(form);
-        grid->SetParent(form);
-        grid->SetBounds(0, 0, 400, 200);
-        form->Show();
-    }
-    void TearDown() override
-    {
-        delete form;
-        ui_test::process_events();
-        QD_standard_grid::DefaultFontTable = nullptr;
-        QD_standard_grid::DefaultTextElemTable = nullptr;
-    }
-    std::string order() const
-    {
-        std::string out;
-        for (int c = 0; c < grid->ColCount(); ++c)
-            out += (c ? " " : "") + std::to_string(grid->get_col_id(c));
-        return out;
-    }
-    std::string widths() const
-    {
-        std::string out;
-        for (int c = 0; c < grid->ColCount(); ++c)
-            out += (c ? " " : "") + std::to_string(grid->ColWidths(c));
-        return out;
-    }
 };
 
 } // namespace
