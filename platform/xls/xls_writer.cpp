@@ -1,6 +1,7 @@
 #include "platform/xls/xls_writer.h"
 
 #include "platform/win/utf8.h"
+#include "platform/xls/xlsx_anchors.h"
 #include "platform/xls/xlsx_font_charset.h"
 #include "platform/xls/xlsx_output.h"
 
@@ -609,6 +610,10 @@ void Document::Write()
     if (std::any_of(styles_.begin(), styles_.end(), [](const CellStyle& s) { return s.font_charset != 0; }))
     {
         WriteFontCharsets(output.file.TemporaryPath());
+        output.file.Retake();
+    }
+    if (std::any_of(sheets_.begin(), sheets_.end(), [](const auto& sheet) { return !sheet->pictures_.empty(); })) {
+        AnchorPicturesByExtent(output.file.TemporaryPath());
         output.file.Retake();
     }
     output.file.Replace(cause);

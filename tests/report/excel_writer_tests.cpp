@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -131,6 +133,38 @@ protected:
     exporter::Exporter report;
 };
 
+// A part of a written workbook, "" when it is missing.
+std::string Part(const std::string& path, const char* name)
+{
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!zip)
+        return "";
+    std::string xml;
+    if (zip_file_t* file = zip_fopen(zip, name, 0)) {
+        char chunk[65536];
+        for (zip_int64_t n; (n = zip_fread(file, chunk, sizeof chunk)) > 0;)
+            xml.append(chunk, static_cast<std::size_t>(n));
+        zip_fclose(file);
+    }
+    zip_discard(zip);
+    return xml;
+}
+
+// The workbook's one picture is anchored at A1 by its own size in pixels
+// (9525 EMU each), not by the cells under its corners, whose widths other
+// programs measure otherwise.
+void ExpectAnchoredBySize(const std::string& path, int width, int height)
+{
+    const std::string drawing = Part(path, "xl/drawings/drawing1.xml");
+    EXPECT_EQ(drawing.find("twoCellAnchor"), std::string::npos) << drawing;
+    const std::string anchor = "<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row>"
+                               "<xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx=\"" + std::to_string(width * 9525) +
+                               "\" cy=\"" + std::to_string(height * 9525) + "\"/><xdr:pic>";
+    EXPECT_NE(drawing.find(anchor), std::string::npos) << drawing;
+    EXPECT_NE(drawing.find("</xdr:pic><xdr:clientData/></xdr:oneCellAnchor>"), std::string::npos) << drawing;
+}
+
 // The outline level each data row should have: one per group row above it,
 // a row's own summary and spacing rows standing outside its group.
 void ExpectedLevels(const xls::Row* row, int first_row, std::vector<int>& levels)
@@ -166,6 +200,7 @@ TEST_F(ExcelWriter, SampleReportWithPictureAboveIt)
     EXPECT_EQ(book.summary_below.at(0), "False");
     ASSERT_EQ(book.images.size(), 1u);
     EXPECT_EQ(book.images[0], "0 0 0 320 240");
+    ExpectAnchoredBySize(path, 320, 240);
 
     // The header block below the 320 × 240 picture: 240 / 20 pixel rows.
     const int start = 12;
@@ -253,6 +288,7 @@ TEST_F(ExcelWriter, FacadesOnASeparateViewsSheet)
     const Workbook book = SaveAndRead(writer);
     EXPECT_EQ(book.sheets, (std::vector<std::string>{"Sheet1", "Views"}));
     EXPECT_EQ(book.images, std::vector<std::string>{"1 0 0 800 600"});
+    ExpectAnchoredBySize(path, 800, 600);
     EXPECT_EQ(book.Value(0, 0, 0), "Title") << "the report starts at the top";
     EXPECT_EQ(host.log.Count("set_direction_camera"), 5u);
 }
