@@ -441,14 +441,13 @@ bool TformPreview::progressCallback(void*, int percent)
     return update_progress_bar(plugin_id(), percent, nullptr, 0, 0) != 0;
 }
 
-void TformPreview::showProgressBar(const char* key)
+bool TformPreview::showProgressBar(const char* key)
 {
     viewer::PluginInfo info;
     services().Base().get_plugin_info(&info);
     show_progress_bar(plugin_id(), 1, 0, info.name ? info.name : L"");
     const std::wstring text = services().Base().LocalizedText(key);
-    if (!text.empty())
-        update_progress_bar(plugin_id(), 0, text.c_str(), 0, 0);
+    return text.empty() || update_progress_bar(plugin_id(), 0, text.c_str(), 0, 0) != 0;
 }
 
 void TformPreview::generate()

@@ -65,8 +65,9 @@ public:
     // Progress of a build or a save on the host's progress bar.
     static bool progressCallback(void* page, int percent);
     // Shows the host's progress bar captioned with the plugin's name, with
-    // the translated text of the key when there is one.
-    static void showProgressBar(const char* key);
+    // the translated text of the key when there is one; false when the user
+    // cancelled at that first step.
+    static bool showProgressBar(const char* key);
     void expandToLevel(int level);
     void setupColumns();
     // Widths of the grid's columns from the report's stored widths, or

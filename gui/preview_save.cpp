@@ -62,7 +62,9 @@ void TformPreview::buttonSaveOnClick(TObject*)
         if (!dialog.Execute(Handle()))
             return;
         ProgressBarShown shown;
-        showProgressBar("text.SavingToExcel");
+        // A Cancel at the first step stops the save before anything is written.
+        if (!showProgressBar("text.SavingToExcel"))
+            return;
         try {
             exporter::Excel writer(*report);
             writer.callback = progressCallback;

@@ -58,6 +58,7 @@ bool Excel::Save(const std::wstring& file_name)
     view_pictures_.clear();
     views_picture_.reset();
     start_row_ = 0;
+    last_percent_ = -1;
     try {
         if (definition_.AddView)
             TakeViewPictures();
@@ -66,6 +67,7 @@ bool Excel::Save(const std::wstring& file_name)
         WriteReportSheet();
         if (definition_.AddView)
             PlaceViewsPicture();
+        ReportDone();
     } catch (const StopExportException&) {
         document_->Abandon();
         return false;
@@ -344,10 +346,21 @@ void Excel::ReportProgress()
     const int count = definition_.Sheet.RowCount();
     if (count == 0 || current_row_ - last_report_row_ <= 100)
         return;
-    const int percent = std::min(100, static_cast<int>(static_cast<long long>(current_row_) * 100 / count));
+    AskToGoOn(std::min(100, static_cast<int>(static_cast<long long>(current_row_) * 100 / count)));
+    last_report_row_ = current_row_;
+}
+
+void Excel::ReportDone()
+{
+    if (callback && last_percent_ != 100)
+        AskToGoOn(100);
+}
+
+void Excel::AskToGoOn(int percent)
+{
+    last_percent_ = percent;
     if (!callback(callback_data, percent))
         throw StopExportException();
-    last_report_row_ = current_row_;
 }
 
 }  // namespace exporter

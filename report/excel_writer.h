@@ -30,7 +30,8 @@ public:
     Excel(const Excel&) = delete;
     Excel& operator=(const Excel&) = delete;
 
-    // Progress of the save; none until both are set.
+    // Progress of the save, asked after every 100 rows and once before the
+    // file is completed; none until both are set.
     ProgressCallback callback = nullptr;
     void* callback_data = nullptr;
 
@@ -57,6 +58,12 @@ private:
     void WriteRow(xls::Row* row);
     void WriteCell(int column, const xls::Cell& cell, std::uint32_t row_color);
     void ReportProgress();
+    // The last step before the file is completed, so that a report too
+    // small for a step of its rows can still be stopped.
+    void ReportDone();
+    // Tells the callback the percentage; throws StopExportException when it
+    // answers to stop.
+    void AskToGoOn(int percent);
     void PlaceViewsPicture();
 
     std::unique_ptr<xlsw::Document> document_;
@@ -65,6 +72,7 @@ private:
     std::int32_t current_row_ = 0;
     bool row_colors_ = false;
     std::int32_t last_report_row_ = 0;
+    int last_percent_ = -1;
     PngImages view_pictures_;
     std::unique_ptr<TPngImage> views_picture_;
     int start_row_ = 0;

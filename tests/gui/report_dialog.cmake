@@ -27,5 +27,6 @@ target_compile_definitions(gui_report_road_tests PRIVATE
   LUMORA_TESKAR_PATH="$<TARGET_FILE:teskar>"
   LUMORA_PLUGIN_PATH="$<TARGET_FILE:lumora>"
   LUMORA_SAMPLES="${CMAKE_SOURCE_DIR}/samples"
-  LUMORA_ROAD_SCRIPT="${LUMORA_FRAGMENT_DIR}/report_road.teskar")
+  LUMORA_ROAD_SCRIPT="${LUMORA_FRAGMENT_DIR}/report_road.teskar"
+  LUMORA_SAVE_CANCEL_SCRIPT="${LUMORA_FRAGMENT_DIR}/report_save_cancel.teskar")
 add_dependencies(gui_report_road_tests teskar lumora)

@@ -1,7 +1,8 @@
 // The report road in the host window, driven by a script as a user drives
 // it, with the workbook read back by openpyxl: header block, outline,
 // sorted rows, theme fills and the model views picture; the saved file is
-// opened through the shell.
+// opened through the shell. A save cancelled on its progress bar keeps the
+// old workbook.
 #include "tests/support/workbook_readback.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,41 +23,60 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Runs a host script with the plugin in a fresh folder of its own, with a
+// stand-in of the shell's opener that notes what it was asked to open.
+struct ScriptRun {
+    fs::path folder;
+    std::string output;
+    int status = -1;
+
+    ScriptRun(const std::string& name, const std::string& script, const std::function<void(const fs::path&)>& prepare = {})
+        : folder(fs::temp_directory_path() / ("lumora-" + name + "-" + std::to_string(getpid())))
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder / "bin");
+        const fs::path opener = folder / "bin" / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > \"" << (folder / "opened.txt").string() << "\"\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        if (prepare)
+            prepare(folder);
+        const std::string command = "env PATH=" + (folder / "bin").string() + ":/usr/bin:/bin PLUGIN=" +
+                                    LUMORA_PLUGIN_PATH + " SAMPLES=" + LUMORA_SAMPLES + " OUT=" + folder.string() +
+                                    " HOME=" + folder.string() + " XDG_DATA_HOME=" + folder.string() +
+                                    " XDG_CONFIG_HOME=" + folder.string() + " QT_QPA_PLATFORM=offscreen timeout 120 " +
+                                    LUMORA_TESKAR_PATH + " --script " + script + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        std::size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, got);
+        const int raw = pclose(pipe);
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    ~ScriptRun() { fs::remove_all(folder); }
+    // What the shell was asked to open; the waiting opener may lag a moment.
+    std::string Opened() const
+    {
+        std::string opened;
+        for (int i = 0; i < 50 && opened.empty(); ++i) {
+            std::ifstream(folder / "opened.txt") >> opened;
+            if (opened.empty())
+                usleep(100000);
+        }
+        return opened;
+    }
+};
+
 TEST(ReportRoad, ColumnsPreviewSortThemesAndWorkbook)
 {
-    const fs::path folder = fs::temp_directory_path() / ("lumora-report-road-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "bin");
-    // The shell's opener: records what it was asked to open.
-    const fs::path opener = folder / "bin" / "xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > \"" << (folder / "opened.txt").string() << "\"\n";
-    fs::permissions(opener, fs::perms::owner_all);
-
-    const std::string command = "env PATH=" + (folder / "bin").string() + ":/usr/bin:/bin PLUGIN=" + LUMORA_PLUGIN_PATH +
-                                " SAMPLES=" + LUMORA_SAMPLES + " OUT=" + folder.string() + " HOME=" + folder.string() +
-                                " XDG_DATA_HOME=" + folder.string() + " XDG_CONFIG_HOME=" + folder.string() +
-                                " QT_QPA_PLATFORM=offscreen timeout 120 " + LUMORA_TESKAR_PATH + " --script " +
-                                LUMORA_ROAD_SCRIPT + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const ScriptRun run("report-road", LUMORA_ROAD_SCRIPT);
+    const fs::path& folder = run.folder;
+    const std::string& output = run.output;
+    ASSERT_EQ(run.status, 0) << output;
     EXPECT_NE(output.find("window \"Report\" QWidget formExport"), std::string::npos) << output;
     EXPECT_NE(output.find("progress bar shown [Lumora]"), std::string::npos) << output;
     EXPECT_NE(output.find("== saved"), std::string::npos);
-
-    // Opened through the shell once saved; the waiting opener may lag a moment.
-    std::string opened;
-    for (int i = 0; i < 50 && opened.empty(); ++i) {
-        std::ifstream(folder / "opened.txt") >> opened;
-        if (opened.empty())
-            usleep(100000);
-    }
-    EXPECT_EQ(opened, (folder / "report.xlsx").string());
+    EXPECT_EQ(run.Opened(), (folder / "report.xlsx").string());
 
     const lumora_test::Workbook book = lumora_test::ReadBack((folder / "report.xlsx").string());
     // The picture of the model views above the header block.
@@ -87,7 +111,32 @@ TEST(ReportRoad, ColumnsPreviewSortThemesAndWorkbook)
     EXPECT_GT(book.Level(0, beams + 1), book.Level(0, beams));
     // The group row is filled with the chosen theme (Blue, the one after Green).
     EXPECT_EQ(lumora_test::Fill(book.Cell(0, beams, 1)), "DCE6F1") << book.Cell(0, beams, 1);
-    fs::remove_all(folder);
+}
+
+// Saving over an existing workbook, cancelled on the progress bar at its
+// first step and at a later one: the old workbook keeps its bytes, nothing
+// else is left beside it, and nothing is opened.
+TEST(ReportRoad, ACancelOnTheSavesProgressKeepsTheOldWorkbook)
+{
+    const std::string old = "an older workbook";
+    const ScriptRun run("report-save-cancel", LUMORA_SAVE_CANCEL_SCRIPT, [&](const fs::path& folder) {
+        fs::create_directories(folder / "books");
+        std::ofstream(folder / "books" / "report.xlsx", std::ios::binary) << old;
+    });
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string later = "== cancel at a later step";
+    const std::size_t split = run.output.find(later);
+    ASSERT_NE(split, std::string::npos) << run.output;
+    for (const std::string& part : {run.output.substr(0, split), run.output.substr(split)})
+        EXPECT_NE(part.find("progress bar -> cancelled"), std::string::npos) << part;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(run.folder / "books"))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"report.xlsx"});
+    std::ifstream in(run.folder / "books" / "report.xlsx", std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(bytes == old) << "the old workbook was replaced by " << bytes.size() << " bytes";
+    EXPECT_FALSE(fs::exists(run.folder / "opened.txt"));
 }
 
 } // namespace

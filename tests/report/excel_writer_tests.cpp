@@ -394,19 +394,32 @@ TEST_F(ExcelWriter, ProgressIsClampedAndAStopWritesNoFile)
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(ExcelWriter, SmallReportNeverCallsTheCallback)
+// A report too small for a step of its rows is asked once, before the
+// file is completed: going on writes it, a stop leaves the old file as it
+// was and no temporary file beside it.
+TEST_F(ExcelWriter, SmallReportIsAskedOnceAtTheEndAndAStopThereKeepsTheOldFile)
 {
     LoadJson(FlatModel(50));
     Add(L"P0", L"Pset");
     report.Build(nullptr, nullptr);
     exporter::Excel writer(report);
     Progress progress;
-    progress.answer = false;
     writer.callback = Progress::Call;
     writer.callback_data = &progress;
     EXPECT_TRUE(writer.Save(UTF8ToString(path)));
-    EXPECT_TRUE(progress.percents.empty());
-    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(progress.percents, std::vector<int>{100});
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    std::filesystem::resize_file(path, 7);
+    progress = Progress();
+    progress.answer = false;
+    EXPECT_FALSE(writer.Save(UTF8ToString(path)));
+    EXPECT_EQ(progress.percents, std::vector<int>{100});
+    EXPECT_EQ(std::filesystem::file_size(path), 7u) << "the old file stays";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{std::filesystem::path(path).filename().string()});
 }
 
 TEST_F(ExcelWriter, OutlineRangesEndBeforeClosingRowsOnlyWhenThereAreSome)
