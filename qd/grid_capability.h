@@ -18,6 +18,9 @@ public:
     // The editor lost the focus after taking a key: the grid closes the edit
     // and moves on (Up and Down move the current cell).
     virtual void editor_finished(WORD key, TShiftState shift) = 0;
+    // The editor's text changed: the grid measures its current row again,
+    // so that the row grows with the text.
+    virtual void editor_text_changed() = 0;
 };
 
 class QD_grid_capability {

@@ -92,6 +92,18 @@ void QD_multi_edit::DoEnter()
         OnExit = std::move(exit);
     }
     entered([this] { TCustomMemo::DoEnter(); }, [this] { Change(); });
+    // An in-cell editor that does not select its text continues it.
+    if (!AutoSelect() && grid_capability_.grid()) {
+        SetSelStart(static_cast<int>(getText().size()));
+        SetSelLength(0);
+    }
+}
+
+void QD_multi_edit::Change()
+{
+    TCustomMemo::Change();
+    if (grid_capability_.grid() && Visible())
+        grid_capability_.grid()->editor_text_changed();
 }
 
 void QD_multi_edit::DoExit()
@@ -197,7 +209,8 @@ void QD_multi_edit::WndProc(TMessage& m)
 {
     if (m.Msg == WM_GETDLGCODE) {
         TCustomMemo::WndProc(m);
-        if (!WantReturns())
+        // In a grid, Enter, Esc and the arrows are the editor's to pass on.
+        if (grid_capability_.grid() || !WantReturns())
             m.Result |= DLGC_WANTALLKEYS;
         return;
     }

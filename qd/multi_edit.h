@@ -38,6 +38,7 @@ protected:
     void WndProc(TMessage& message) override;
     void DoEnter() override;
     void DoExit() override;
+    void Change() override;
     void KeyDown(WORD& key, TShiftState shift) override;
     void KeyPress(wchar_t& key) override;
     void erase_background(TMessage& message) override;

@@ -71,6 +71,7 @@ public:
     TWinControl* editor_grid_control() override { return this; }
     void editor_removed(TWinControl* control) override { RemoveEditor(control); }
     void editor_finished(WORD key, TShiftState shift) override;
+    void editor_text_changed() override { UpdateRowHeight(Row(), true); }
     void WndProc(TMessage& message) override;
 
 protected:

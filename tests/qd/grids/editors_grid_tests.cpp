@@ -292,6 +292,31 @@ TEST_F(EditorsGrid, MultiLineEditorIsAdoptedWithoutScrollBarsAndFollowsTheKeys)
     EXPECT_EQ(cell(), "1,2");
 }
 
+// A multi-line editor that does not select its text on entry continues it
+// where it ends, takes every key the grid's form would otherwise take, and
+// makes its row taller as soon as a line is added.
+TEST_F(EditorsGrid, MultiLineEditorContinuesItsTextAndGrowsItsRow)
+{
+    auto* memo = new QD_multi_edit(form);
+    memo->SetParent(form);
+    memo->SetAutoSelect(false);
+    grid->setColEditors(3, memo);
+    go(3, 1);
+    type_on_grid(L'\r');
+    ASSERT_TRUE(memo->Visible());
+    EXPECT_EQ(memo->SelStart(), 3) << "the caret stands after \"3,1\"";
+    EXPECT_NE(memo->Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0) << "Enter, Esc and the arrows reach it";
+    const int before = grid->RowHeights(1);
+
+    ui_test::type("x");
+    EXPECT_EQ(memo->Text(), L"3,1x");
+    ui_test::key(Qt::Key_Return);
+    ui_test::type("second");
+    ui_test::process_events();
+    EXPECT_EQ(memo->Text(), L"3,1x\r\nsecond");
+    EXPECT_GT(grid->RowHeights(1), before) << "the row grows with the second line";
+}
+
 TEST(GridCapability, EnterCharacterIsSwallowedOutsideAGridWithAnOptionalBeep)
 {
     ui_test::ensure_application();
