@@ -467,7 +467,12 @@ void TformColumns::gridOnCustomEditor(GridEditorCell& cell)
 void TformColumns::editColumn(exporter::Column* column, int index, int colId)
 {
     exporter::Property property = property_of(column);
-    const wchar_t typed = grid->lastKey();
+    // Only a character that types text starts the chooser's filter: the
+    // Enter that opened the editor (pressed, or posted by a double-click)
+    // or a Backspace is no filter.
+    wchar_t typed = grid->lastKey();
+    if (typed < L' ' || typed == 127)
+        typed = 0;
     auto move_down = [this] {
         if (grid->Row() + 1 < grid->RowCount())
             grid->setRow(grid->Row() + 1);

@@ -165,6 +165,52 @@ TEST_F(ColumnsPage, ALetterTypedOnAPropertyCellOpensTheChooserFilteredByIt)
     }
 }
 
+// Opened by a double-click or by Enter, the chooser starts unfiltered: the
+// Enter that opens the editor is no filter text, and what the user types
+// next filters as it should.
+TEST_F(ColumnsPage, AChooserOpenedByDoubleClickOrEnterStartsUnfiltered)
+{
+    UseSampleModel();
+    RealChooser();
+    OpenDialog();
+    const std::string all = "[Miscellaneous] Object link| [Properties] IfcEntity| Element Specific Name| Element Specific ";
+    struct Case {
+        const char* how;
+        int row, colId;
+        std::string typed;
+    } cases[] = {
+        {"double-click on an existing column", 1, 2, "[Properties] Name| Element Specific "},
+        {"Enter on an existing column", 2, 2, "[Properties] Name| Element Specific "},
+        {"double-click on an existing column's set", 1, 3, "[Properties] IfcEntity| Element Specific "},
+        {"double-click on the add row", 4, 2, "[Properties] Name| Element Specific "},
+    };
+    for (const Case& c : cases) {
+        std::wstring filter;
+        std::string opened, typed;
+        WhenModalOpens([&](TCustomForm& form) {
+            auto& chooser = dynamic_cast<gui::TformPropertyChoose&>(form);
+            filter = chooser.filterEdit->Text();
+            opened = chooser.DumpTree();
+            ui_test::type(c.colId == 3 ? "Ent" : "Na");
+            ui_test::process_events();
+            typed = chooser.DumpTree();
+            ui_test::key(Qt::Key_Escape);
+        });
+        ComeBack();
+        const TRect cell = ColumnsGrid().CellRect(displayOf(c.colId), c.row);
+        if (std::string(c.how).rfind("Enter", 0) == 0) {
+            ClickCell(ColumnsGrid(), displayOf(c.colId), c.row);
+            Press(Qt::Key_Return);
+        } else {
+            ui_test::double_click(&ColumnsGrid(), cell.Left + 5, (cell.Top + cell.Bottom) / 2);
+            ui_test::process_events();
+        }
+        EXPECT_EQ(filter, L"") << c.how;
+        EXPECT_EQ(opened, c.colId == 3 ? "[Properties] IfcEntity| Element Specific " : all) << c.how;
+        EXPECT_EQ(typed, c.typed) << c.how;
+    }
+}
+
 TEST_F(ColumnsPage, AUnitChangeConvertsByTheFactorAndAnUnknownUnitIsReadOnly)
 {
     UseSampleModel();
