@@ -57,8 +57,8 @@ const TClassInfo* Settings::ClassInfo() const
 std::wstring SettingsFilePath()
 {
     const std::wstring folder = SpecialFolder(0);
-    const std::wstring file = L"Quendal/lumora/settings.xml";
-    return folder.empty() ? file : folder + L"/" + file;
+    // A relative path would put the file wherever the host happens to run.
+    return folder.empty() ? std::wstring() : folder + L"/Quendal/lumora/settings.xml";
 }
 
 void LoadSettings(std::unique_ptr<Settings>& settings, exporter::Exporter& report, QD_windows_config*& window_placements,
@@ -71,11 +71,23 @@ void LoadSettings(std::unique_ptr<Settings>& settings, exporter::Exporter& repor
     settings.reset();
     settings.reset(NewObject<Settings>(path));
     window_placements = settings->windowsGeometry();
-    // Once per file and run: a reload finds the same file unreadable again.
-    static std::set<std::wstring> told;
-    if (settings->file_unreadable() && plugin && told.insert(path).second) {
-        const std::wstring text = plugin->LocalizedText("settings.unreadable") + L"\n\n" + path;
-        message_box(plugin->PluginId(), plugin->Name().c_str(), text.c_str(), 48);
+    if (plugin) {
+        auto tell = [plugin](const std::wstring& text) {
+            message_box(plugin->PluginId(), plugin->Name().c_str(), text.c_str(), 48);
+        };
+        // Once per file and run: a reload finds the same file unreadable
+        // again (and the same missing folder).
+        static std::set<std::wstring> told;
+        if (path.empty()) {
+            if (told.insert(path).second)
+                tell(plugin->LocalizedText("settings.nofolder"));
+        } else if (settings->file_unreadable()) {
+            if (told.insert(path).second)
+                tell(plugin->LocalizedText("settings.unreadable") + L"\n\n" + path);
+        } else if (settings->file_damaged()) {
+            // A new copy each time: the save that follows mends the file.
+            tell(plugin->LocalizedText("settings.damaged") + L"\n\n" + path + L"\n" + settings->bad_copy());
+        }
     }
     const Settings& s = *settings;
     report.SummaryOnTop = s.previewSummaryOnTop;

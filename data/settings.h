@@ -66,7 +66,8 @@ private:
 };
 
 // The settings file: the user's local application-data folder, then
-// Quendal/lumora/settings.xml; a relative path when there is no such folder.
+// Quendal/lumora/settings.xml; empty when there is no such folder (the
+// settings are then neither read nor written).
 std::wstring SettingsFilePath();
 
 // (Re)loads the settings for the plugin object: the settings it held are
@@ -75,6 +76,10 @@ std::wstring SettingsFilePath();
 // store; ten report options are copied into the report definition. A
 // settings file that exists but cannot be read is kept as it is: the
 // defaults hold, nothing is saved over it, and the plugin, when given, tells
-// the user once ("settings.unreadable" and the file's path).
+// the user once ("settings.unreadable" and the file's path). A file that is
+// not a settings file gives the defaults too, is copied aside and then
+// saved over; the user is told with both paths ("settings.damaged"). With
+// no folder for the file the defaults hold, nothing is saved, and the user
+// is told once ("settings.nofolder").
 void LoadSettings(std::unique_ptr<Settings>& settings, exporter::Exporter& report, QD_windows_config*& window_placements,
                   cpp::PluginBase* plugin = nullptr);

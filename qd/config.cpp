@@ -254,12 +254,22 @@ bool write_replacing(const std::wstring& file_name, const QdBuff& buffer)
 }
 
 // Keeps a copy of a settings file that could not be read, so the next save
-// does not lose it.
-void keep_bad_file(const std::wstring& file_name)
+// does not lose it: under the first free name of name.bad, name.2.bad ...,
+// never over an earlier copy. Returns the copy's name, empty when none
+// could be made.
+std::wstring keep_bad_file(const std::wstring& file_name)
 {
-    std::error_code error;
-    std::filesystem::copy_file(FileNameToNative(file_name), FileNameToNative(file_name + L".bad"),
-                               std::filesystem::copy_options::overwrite_existing, error);
+    constexpr int kCopies = 100;
+    for (int n = 1; n <= kCopies; ++n) {
+        const std::wstring copy = file_name + (n == 1 ? std::wstring() : L"." + std::to_wstring(n)) + L".bad";
+        std::error_code error;
+        if (std::filesystem::exists(FileNameToNative(copy), error) || error)
+            continue;
+        if (std::filesystem::copy_file(FileNameToNative(file_name), FileNameToNative(copy),
+                                       std::filesystem::copy_options::none, error))
+            return copy;
+    }
+    return std::wstring();
 }
 
 }  // namespace
@@ -404,6 +414,8 @@ void QD_config::load(const std::wstring& file_name)
     if (!file_name.empty())
         file_name_ = file_name;
     file_unreadable_ = false;
+    file_damaged_ = false;
+    bad_copy_.clear();
     if (file_name_.empty() || !is_file(file_name_.c_str(), 0))
         return;
     // A file that is there but cannot be opened is the user's, not damage:
@@ -420,12 +432,19 @@ void QD_config::load(const std::wstring& file_name)
     try {
         parsed = tree.load_file(file_name_.c_str(), nullptr, 0);
     } catch (const Xml_Exception&) {
-        // A damaged file gives the defaults; it is kept for the user.
-        keep_bad_file(file_name_);
         parsed = false;
     }
-    if (parsed && tree.first_root)
-        read_xml(static_cast<Xml_Tree_Node*>(tree.first_root));
+    auto* root = parsed ? static_cast<Xml_Tree_Node*>(tree.first_root) : nullptr;
+    if (root && same_name(root->get_name(), "Object")) {
+        read_xml(root);
+    } else {
+        // Not a settings file (damaged, empty, or XML of another kind): the
+        // defaults hold and a copy is kept for the user. Without a copy the
+        // file is not saved over.
+        file_damaged_ = true;
+        bad_copy_ = keep_bad_file(file_name_);
+        file_unreadable_ = bad_copy_.empty();
+    }
     after_load();
 }
 

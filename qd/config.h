@@ -17,10 +17,13 @@ public:
     explicit QD_config(const std::wstring& file_name);
 
     // A non-empty name replaces the kept one. A missing file leaves the
-    // properties alone; a file that cannot be parsed leaves them too, keeps
-    // a copy of the bad file beside it (name + ".bad") and still runs
-    // after_load. A file that exists but cannot be opened (permissions)
-    // leaves them alone as well, and is never saved over: file_unreadable.
+    // properties alone. A file that is not a settings file (not well-formed,
+    // empty, or a root other than the "Object" element) leaves them too,
+    // keeps a copy beside it (bad_copy: name.bad, or name.2.bad ... when
+    // earlier copies are there) and still runs after_load: file_damaged.
+    // A file that exists but cannot be opened (permissions), or a damaged
+    // one that could not be copied, leaves them alone as well, and is never
+    // saved over: file_unreadable.
     void load(const std::wstring& file_name = std::wstring());
     // A non-empty name replaces the kept one; nothing happens without a
     // name. Removes a temporary file a killed save left, writes the
@@ -33,8 +36,13 @@ public:
 
     const std::wstring& file_name() const { return file_name_; }
     bool last_save_succeeded() const { return last_save_succeeded_; }
-    // Whether the last load found a file it could not open.
+    // Whether the last load found a file it could not open (or could not
+    // keep a copy of).
     bool file_unreadable() const { return file_unreadable_; }
+    // Whether the last load found a file that is not a settings file.
+    bool file_damaged() const { return file_damaged_; }
+    // Where the last load kept a copy of such a file; empty when none.
+    const std::wstring& bad_copy() const { return bad_copy_; }
 
     void AfterConstruction() override;
     void BeforeDestruction() override;
@@ -51,6 +59,8 @@ private:
     std::wstring file_name_;
     bool last_save_succeeded_ = true;
     bool file_unreadable_ = false;
+    bool file_damaged_ = false;
+    std::wstring bad_copy_;
 };
 
 // The component token stream as XML at the indentation level, through the

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -257,6 +258,90 @@ TEST_F(UnreadableSettings, RunOnDefaultsTellOnceAndSaveNothingOverIt)
     EXPECT_NE(ReadText(file).find("Blue"), std::string::npos);
     EXPECT_FALSE(fs::exists(lumora / "settings.xml.tmp"));
     unsetenv("XDG_DATA_HOME");
+}
+
+// A file that is not a settings file (an HTML page saved over it, an empty
+// or cut file): the plugin starts from the defaults, tells the user where
+// the file and its copy are, and the next save writes the settings.
+TEST_F(UnreadableSettings, AFileOfAnotherKindIsCopiedAsideAndTheUserIsTold)
+{
+    setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+    const fs::path lumora = folder.Path() / "Quendal" / "lumora";
+    const fs::path file = lumora / "settings.xml";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"an HTML page", "<html><head><title>Settings</title></head><body>previewTheme Teal</body></html>"},
+        {"empty", ""},
+        {"cut short", "<?xml version=\"1.0\"?>\n<Object>\n <Property Name=\"previewTheme\" Type=\"7\">Te"},
+    };
+    BindPluginSide();
+    const std::int32_t id = host.LoadPlugin(nullptr, teskar::PluginExports());
+    cpp::PluginBase plugin(nullptr, L"lumora");
+    plugin.on_plugin_load(id, 0, nullptr);
+    host.LoadTexts(id, UTF8ToString(lumora_test::SourceFile("plugin/lumora_data/lang.en")));
+    for (const auto& c : cases) {
+        fs::remove_all(lumora);
+        fs::create_directories(lumora);
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        host.dialogs.messages.clear();
+        std::unique_ptr<Settings> settings;
+        exporter::Exporter report;
+        QD_windows_config* placements = nullptr;
+        LoadSettings(settings, report, placements, &plugin);
+        EXPECT_EQ(settings->previewTheme, Green) << c.name;
+        ASSERT_EQ(host.dialogs.messages.size(), 1u) << c.name;
+        const std::string text = UTF8Encode(host.dialogs.messages[0].text);
+        EXPECT_NE(text.find("damaged"), std::string::npos) << c.name << ": " << text;
+        EXPECT_NE(text.find(file.string() + "\n"), std::string::npos) << c.name << ": " << text;
+        EXPECT_NE(text.find(file.string() + ".bad"), std::string::npos) << c.name << ": " << text;
+        EXPECT_EQ(ReadText(file.string() + ".bad"), c.bytes) << c.name;
+        settings.reset();
+        EXPECT_NE(ReadText(file).find("<Object>"), std::string::npos) << c.name << ": the save wrote the settings";
+    }
+    unsetenv("XDG_DATA_HOME");
+}
+
+// Without a folder for the file (no data folder, no home), nothing is
+// written, not even beside the program, and the user is told so once.
+TEST_F(UnreadableSettings, WithoutAFolderNothingIsSavedAndTheUserIsTold)
+{
+    const std::string report = lumora_test::InChild([&]() -> std::string {
+        if (::chdir(folder.Path().c_str()) != 0)
+            return "cannot enter the folder";
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("HOME");
+        // A user the system does not know has no home either.
+        if (::getuid() == 0 && (::setgid(54321) != 0 || ::setuid(54321) != 0))
+            return "cannot leave root";
+        if (::getpwuid(::getuid()))
+            return "skip";
+        if (!SettingsFilePath().empty())
+            return "a path without a folder: " + UTF8Encode(SettingsFilePath());
+        BindPluginSide();
+        const std::int32_t id = host.LoadPlugin(nullptr, teskar::PluginExports());
+        cpp::PluginBase plugin(nullptr, L"lumora");
+        plugin.on_plugin_load(id, 0, nullptr);
+        host.LoadTexts(id, UTF8ToString(lumora_test::SourceFile("plugin/lumora_data/lang.en")));
+        std::unique_ptr<Settings> settings;
+        exporter::Exporter report;
+        QD_windows_config* placements = nullptr;
+        LoadSettings(settings, report, placements, &plugin);
+        settings->previewTheme = Red;
+        LoadSettings(settings, report, placements, &plugin);
+        settings.reset();
+        if (host.dialogs.messages.size() != 1)
+            return "told " + std::to_string(host.dialogs.messages.size()) + " times";
+        const std::string text = UTF8Encode(host.dialogs.messages[0].text);
+        if (text.find("no folder") == std::string::npos)
+            return "told: " + text;
+        return "";
+    });
+    if (report == "skip")
+        GTEST_SKIP() << "the test user has a home in the user database";
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(fs::is_empty(folder.Path())) << "nothing written where the program runs";
 }
 
 TEST(PlaceholderText, ReplacesTheFirstPlaceholderLiterally)

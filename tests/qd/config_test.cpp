@@ -300,6 +300,48 @@ TEST_F(ConfigTest, DamagedFilesGiveDefaultsAndAreKept)
     }
 }
 
+// Files that are not settings files, well-formed or not: the defaults hold,
+// a copy is kept under a name no earlier copy has, and the next save writes
+// the settings.
+TEST_F(ConfigTest, AFileOfAnotherKindIsKeptAndNeverOverAnEarlierCopy)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"an HTML page", "<html><body><p level=\"3\">Not settings</p></body></html>"},
+        {"another root element", kDeclaration + "<Settings>\n<Property Name=\"level\" Type=\"2\">3</Property>\n</Settings>"},
+        {"empty", ""},
+        {"blanks only", "  \n\n"},
+        {"a declaration alone", kDeclaration},
+        {"cut short", kDeclaration + "<Object>\n<Property Name=\"level\" Type=\"2\">3</Prop"},
+    };
+    fs::create_directories(file.parent_path());
+    for (const auto& c : cases) {
+        write_file(file, c.bytes);
+        // Two copies from earlier runs are already there.
+        write_file(file.string() + ".bad", "first");
+        write_file(file.string() + ".2.bad", "second");
+        std::unique_ptr<SmallConfig> config;
+        ASSERT_NO_THROW(config = make()) << c.name;
+        EXPECT_EQ(config->level, 8) << c.name;
+        EXPECT_TRUE(config->file_damaged()) << c.name;
+        EXPECT_FALSE(config->file_unreadable()) << c.name;
+        EXPECT_EQ(config->bad_copy(), file.wstring() + L".3.bad") << c.name;
+        EXPECT_EQ(read_file(file.string() + ".3.bad"), c.bytes) << c.name;
+        EXPECT_EQ(read_file(file.string() + ".bad"), "first") << c.name;
+        EXPECT_EQ(read_file(file.string() + ".2.bad"), "second") << c.name;
+        config.reset();
+        EXPECT_EQ(read_file(file), kDeclaration + "\n<Object>\n</Object>") << c.name << ": the save writes the settings";
+        for (const char* copy : {".bad", ".2.bad", ".3.bad"})
+            fs::remove(file.string() + copy);
+    }
+    // A good file is no damage.
+    auto config = make();
+    EXPECT_FALSE(config->file_damaged());
+    EXPECT_TRUE(config->bad_copy().empty());
+}
+
 TEST_F(ConfigTest, FuzzedSettingsNeverEscapeTheLoad)
 {
     std::string good;
