@@ -102,11 +102,19 @@ std::string TRegistry::RootFolder()
 {
     std::string base;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
     if (xdg && xdg[0] == '/') {
         base = xdg;
+    } else if (home && home[0] == '/') {
+        base = std::string(home) + "/.config";
     } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && home[0] ? home : "/tmp") + "/.config";
+        // A shared folder such as /tmp would hand the user's values to anyone.
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "lumora: no folder for the user's registry (neither XDG_CONFIG_HOME nor HOME "
+                                 "names one): nothing is read or saved there\n");
+        told = true;
+        return {};
     }
     return base + "/lumora/registry/hkey_current_user";
 }
@@ -119,6 +127,8 @@ bool TRegistry::ResolveKey(const std::wstring& Key, std::wstring& path, std::str
     std::vector<std::wstring> parts = SplitKey(relative ? FCurrentPath + L"\\" + Key : Key);
     path.clear();
     folder = RootFolder();
+    if (folder.empty())
+        return false;
     for (const std::wstring& part : parts) {
         std::string escaped = EscapeName(part);
         if (escaped.size() > kMaxEscaped)

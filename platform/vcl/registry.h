@@ -48,7 +48,8 @@ public:
     // value is missing or the buffer is too small.
     int ReadBinaryData(const std::wstring& Name, void* Buffer, int BufSize) const;
 
-    // The folder that holds the current user's keys.
+    // The folder that holds the current user's keys; empty when neither
+    // XDG_CONFIG_HOME nor HOME names one, and then no key opens.
     static std::string RootFolder();
 
 private:

@@ -120,6 +120,28 @@ TEST_F(Registry, OnlyTheCurrentUserOpens)
     EXPECT_TRUE(Files().empty());
 }
 
+// Without a configuration folder or a home, no key opens: nothing goes to a
+// shared folder in their place.
+TEST_F(Registry, WithoutAHomeNoKeyOpens)
+{
+    const char* home = std::getenv("HOME");
+    const std::string saved = home ? home : "";
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    TRegistry reg;
+    EXPECT_EQ(TRegistry::RootFolder(), "");
+    EXPECT_FALSE(reg.OpenKey(L"Software\\Quendal\\Common", true));
+    EXPECT_FALSE(reg.KeyExists(L"Software"));
+    setenv("HOME", "relative/home", 1);
+    EXPECT_FALSE(reg.OpenKey(L"Software", true)) << "a relative home names no folder";
+    EXPECT_FALSE(fs::exists("relative"));
+    if (home)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
+    EXPECT_FALSE(fs::exists("/tmp/.config/lumora/registry/hkey_current_user/k_Software"));
+}
+
 TEST_F(Registry, FailedWriteThrowsAndLeavesNoTemporaryFile)
 {
     TRegistry reg;
