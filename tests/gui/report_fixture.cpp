@@ -79,6 +79,7 @@ ReportFixture::ReportFixture()
 
 ReportFixture::~ReportFixture()
 {
+    modalWatch.reset();
     delete dialog;
     ui_test::process_events();
     vcl_qd::SetServices(nullptr);
@@ -134,21 +135,20 @@ void ReportFixture::RealChooser()
 
 void ReportFixture::WhenModalOpens(std::function<void(TCustomForm&)> answer)
 {
-    // Looks again every few milliseconds, for ten seconds at most.
-    auto* timer = new QTimer;
+    // Looks again every few milliseconds, for ten seconds at most; the
+    // fixture ends the watch with the test.
+    modalWatch = std::make_unique<QTimer>();
+    QTimer* timer = modalWatch.get();
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, answer] {
         for (int i = 0; i < Screen->FormCount(); ++i)
             if (TCustomForm* form = Screen->Forms(i); form->Modal() && form->Visible()) {
                 timer->stop();
-                timer->deleteLater();
                 answer(*form);
                 return;
             }
-        if (++*tries > 1000) {
+        if (++*tries > 1000)
             timer->stop();
-            timer->deleteLater();
-        }
     });
     timer->start(10);
 }

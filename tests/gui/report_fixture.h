@@ -15,6 +15,7 @@
 #include <vector>
 
 class QD_tree_grid;
+class QTimer;
 
 namespace lumora_test {
 
@@ -78,6 +79,7 @@ protected:
 
     std::unique_ptr<ModelServices> services;
     TformExport* dialog = nullptr;
+    std::unique_ptr<QTimer> modalWatch;
     int chooserCalls = 0;
     exporter::Property lastChooserStart;
     wchar_t lastChooserKey = 0;
