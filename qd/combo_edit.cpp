@@ -143,6 +143,9 @@ void QD_combo_edit::setDroppedDown(bool open)
         list_->SetColor(Color());
         setDropDownPosition();
         SelectItem(Text());
+        // The pointer over the list is the arrow, whatever the edit showed.
+        window_->SetCursor(crArrow);
+        list_->SetCursor(crArrow);
         if (OnDropDown)
             OnDropDown(this);
         window_->SetParentWindow(Handle());
@@ -207,6 +210,9 @@ void QD_combo_edit::KeyDown(WORD& key, TShiftState shift)
             setDroppedDown(false);
             key = 0;
             swallow_return_ = true;
+            // Choosing in a grid's editor may end the cell edit as well.
+            if (ExitAfterCloseUp && gridCapability().grid())
+                gridCapability().finish_with(VK_RETURN);
             return;
         case VK_PRIOR:
         case VK_NEXT:
@@ -255,7 +261,9 @@ void QD_combo_edit::list_mouse_down(TMouseButton, TShiftState, int x, int y)
         SetText(item_text(index));
         SelectAll();
     }
-    if (CanFocus())
+    if (ExitAfterCloseUp && gridCapability().grid())
+        gridCapability().finish_with(0);
+    else if (CanFocus())
         SetFocus();
     setDroppedDown(false);
 }

@@ -71,6 +71,17 @@ bool QD_grid_capability::key_press(wchar_t& key)
     return false;
 }
 
+void QD_grid_capability::finish_with(WORD key)
+{
+    if (!grid_)
+        return;
+    key_ = key;
+    shift_ = TShiftState();
+    TWinControl* grid = grid_->editor_grid_control();
+    if (grid->CanFocus())
+        grid->SetFocus();
+}
+
 void QD_grid_capability::do_exit()
 {
     if (grid_) {

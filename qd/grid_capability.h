@@ -48,6 +48,9 @@ public:
     bool key_press(wchar_t& key);
     // The control lost the focus: the grid closes the edit and moves on.
     void do_exit();
+    // Ends the edit with the key as if the editor had taken it: the grid
+    // takes the focus, and the editor's exit closes the edit with that key.
+    void finish_with(WORD key);
 
 private:
     QD_editor_grid* grid_ = nullptr;

@@ -6,6 +6,7 @@
 #include "qd/grids/editors_grid.h"
 #include "qd/combo.h"
 #include "qd/date_picker.h"
+#include "qd/combo_edit.h"
 #include "qd/multi_edit.h"
 #include "qd/standard_edit.h"
 
@@ -315,6 +316,58 @@ TEST_F(EditorsGrid, MultiLineEditorContinuesItsTextAndGrowsItsRow)
     ui_test::process_events();
     EXPECT_EQ(memo->Text(), L"3,1x\r\nsecond");
     EXPECT_GT(grid->RowHeights(1), before) << "the row grows with the second line";
+}
+
+// A combo editor that ends the cell edit when an item is chosen: by Enter
+// or by a click on the item, the editor closes and the grid has the focus;
+// without the option Enter only closes the list.
+TEST_F(EditorsGrid, ChoosingInAComboEditorEndsTheCellEditWhenAsked)
+{
+    auto* combo = new QD_combo_edit(form);
+    combo->SetParent(form);
+    combo->set_show_button(true);
+    for (const wchar_t* item : {L"Beton", L"Cegła", L"Stal"})
+        combo->List()->Items()->Add(item);
+    std::vector<std::wstring> left;
+    combo->OnExit = [&](TObject*, bool&) { left.push_back(combo->Text()); };
+    grid->setColEditors(3, combo);
+    auto open = [&] {
+        go(3, 1);
+        type_on_grid(L'\r');
+        ASSERT_TRUE(combo->Visible());
+        ui_test::key(Qt::Key_F4);
+        ASSERT_TRUE(combo->DroppedDown());
+        EXPECT_EQ(combo->List()->Cursor(), crArrow) << "the pointer over the list is the arrow";
+    };
+
+    open();
+    ui_test::key(Qt::Key_Down);
+    ui_test::key(Qt::Key_Return);
+    ui_test::process_events();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_TRUE(combo->Visible()) << "without the option the edit goes on";
+    EXPECT_TRUE(combo->Focused());
+    key_in(combo, VK_ESCAPE);
+
+    combo->ExitAfterCloseUp = true;
+    left.clear();
+    open();
+    ui_test::key(Qt::Key_Down);
+    ui_test::key(Qt::Key_Return);
+    ui_test::process_events();
+    EXPECT_FALSE(combo->Visible()) << "Enter on the list ends the cell edit";
+    EXPECT_TRUE(grid->Focused());
+    ASSERT_EQ(left.size(), 1u);
+
+    left.clear();
+    open();
+    QD_list_box* list = combo->List();
+    const TRect r = list->ItemRect(2);
+    ui_test::click(list, r.Left + 5, r.Top + 3);
+    ui_test::process_events();
+    EXPECT_FALSE(combo->Visible()) << "a click on an item ends the cell edit";
+    EXPECT_TRUE(grid->Focused());
+    EXPECT_EQ(left, (std::vector<std::wstring>{L"Stal"}));
 }
 
 TEST(GridCapability, EnterCharacterIsSwallowedOutsideAGridWithAnOptionalBeep)
