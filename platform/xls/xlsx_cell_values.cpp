@@ -1,26 +1,15 @@
 #include "platform/xls/xlsx_cell_values.h"
 
+#include "platform/vcl/sysutils.h"
 #include "platform/xls/xlsx_cell_store.h"
 #include "platform/xls/xlsx_text.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 namespace xlsx {
 
 namespace {
-
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
 
 bool ReadFixed(std::string_view text, size_t pos, size_t len, int& value)
 {
@@ -78,7 +67,7 @@ bool IsoDateToSerial(std::string_view text, bool date1904, double& serial)
     text = Trimmed(text);
     int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
     if (!ReadFixed(text, 0, 4, y) || text.size() < 10 || text[4] != '-' || !ReadFixed(text, 5, 2, m) ||
-        text[7] != '-' || !ReadFixed(text, 8, 2, d) || m < 1 || m > 12 || d < 1 || d > 31)
+        text[7] != '-' || !ReadFixed(text, 8, 2, d))
         return false;
     double fraction = 0.0;
     if (text.size() > 10) {
@@ -88,15 +77,14 @@ bool IsoDateToSerial(std::string_view text, bool date1904, double& serial)
             return false;
         fraction = (hh * 3600.0 + mm * 60.0 + ss) / 86400.0;
     }
-    const std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
+    TDateTime date = 0;
+    if (!TryEncodeDate(y, m, d, date))
+        return false;
     if (date1904) {
-        serial = static_cast<double>(days - DaysFromCivil(1904, 1, 1)) + fraction;
+        serial = date - EncodeDate(1904, 1, 1) + fraction;
     } else {
-        std::int64_t s = days - DaysFromCivil(1899, 12, 30);
         // The 1900 system counts a 29 February 1900 that never was.
-        if (s < 61)
-            s -= 1;
-        serial = static_cast<double>(s) + fraction;
+        serial = (date < 61 ? date - 1 : date) + fraction;
     }
     return true;
 }

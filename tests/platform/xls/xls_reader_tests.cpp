@@ -512,3 +512,21 @@ TEST(XlsReader, RefusesHostileSheets)
 }
 
 }  // namespace
+
+namespace {
+
+// A date cell names a day of the calendar; one that does not exist is no
+// date, rather than a day of the month after.
+TEST(XlsReader, ImpossibleDatesAreBadDates)
+{
+    for (const char* date : {"2024-02-30", "2023-02-29", "0000-01-01"}) {
+        SCOPED_TRACE(date);
+        const std::string message = ReadError(
+            Zip(MinimalParts(std::string("<row r=\"1\"><c r=\"A1\" t=\"d\"><v>") + date + "</v></c></row>")));
+        EXPECT_NE(message.find("cell A1 has a bad date"), std::string::npos) << message;
+    }
+    EXPECT_EQ(Dump(ReadBytes(Zip(MinimalParts("<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2024-02-29</v></c></row>")))),
+              "A1 '45351' 45351\nlast 0,0\n");
+}
+
+}  // namespace
