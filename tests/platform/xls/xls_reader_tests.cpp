@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <sstream>
 
@@ -527,6 +530,143 @@ TEST(XlsReader, ImpossibleDatesAreBadDates)
     }
     EXPECT_EQ(Dump(ReadBytes(Zip(MinimalParts("<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2024-02-29</v></c></row>")))),
               "A1 '45351' 45351\nlast 0,0\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes of a part made as libzip asks for them: a worksheet whose sheet
+// data is `spaces` blanks, never held whole.
+struct BlankSheetSource {
+    std::string head = "<worksheet><sheetData>";
+    std::string tail = "</sheetData></worksheet>";
+    std::uint64_t spaces = 0;
+    std::uint64_t at = 0;
+    zip_error_t error{};
+
+    std::uint64_t Size() const { return head.size() + spaces + tail.size(); }
+
+    static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto& self = *static_cast<BlankSheetSource*>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            self.at = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            // Head, blanks, tail: the stretch asked for.
+            auto* out = static_cast<char*>(data);
+            const std::uint64_t bodyEnd = self.head.size() + self.spaces;
+            zip_uint64_t n = 0;
+            while (n < length && self.at < self.Size()) {
+                if (self.at >= self.head.size() && self.at < bodyEnd) {
+                    const zip_uint64_t run = std::min<std::uint64_t>(length - n, bodyEnd - self.at);
+                    std::memset(out + n, ' ', run);
+                    n += run;
+                    self.at += run;
+                } else {
+                    out[n++] = self.at < self.head.size() ? self.head[self.at] : self.tail[self.at - bodyEnd];
+                    ++self.at;
+                }
+            }
+            return static_cast<zip_int64_t>(n);
+        }
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* stat = static_cast<zip_stat_t*>(data);
+            zip_stat_init(stat);
+            stat->size = self.Size();
+            stat->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self.error, data, length);
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return -1;
+        }
+    }
+};
+
+// A minimal workbook whose sheet inflates to more than a part may hold.
+std::string InflatingWorkbook(BlankSheetSource& sheet)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(buffer);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    const testxlsx::Parts parts = MinimalParts("");
+    for (const auto& [name, content] : parts) {
+        zip_source_t* source = name == "xl/worksheets/sheet1.xml"
+                                   ? zip_source_function(archive, &BlankSheetSource::Callback, &sheet)
+                                   : zip_source_buffer(archive, content.data(), content.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
+        EXPECT_GE(index, 0);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+    }
+    EXPECT_EQ(zip_close(archive), 0);
+    std::string bytes;
+    zip_source_open(buffer);
+    zip_source_seek(buffer, 0, SEEK_END);
+    bytes.resize(static_cast<size_t>(zip_source_tell(buffer)));
+    zip_source_seek(buffer, 0, SEEK_SET);
+    zip_source_read(buffer, bytes.data(), bytes.size());
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    zip_error_fini(&error);
+    return bytes;
+}
+
+// Writes a 32-bit little-endian number into the bytes.
+void Put32(std::string& bytes, size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t Get32(const std::string& bytes, size_t at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+}
+
+// The same archive with the sheet's inflated size stated as 1,000 bytes, in
+// its local header and in the central directory alike.
+std::string WithSheetSizeUnderstated(std::string bytes)
+{
+    const std::string name = "xl/worksheets/sheet1.xml";
+    for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4)) {
+        const size_t nameLength = static_cast<unsigned char>(bytes[at + 28]) | static_cast<unsigned char>(bytes[at + 29]) << 8;
+        if (bytes.compare(at + 46, nameLength, name) != 0)
+            continue;
+        Put32(bytes, at + 24, 1000);
+        Put32(bytes, Get32(bytes, at + 42) + 22, 1000);
+    }
+    return bytes;
+}
+
+// A few hundred kilobytes that inflate to more than a part may hold are
+// refused, whether the archive states the size or hides it.
+TEST(XlsReader, RefusesPartsInflatingPastTheBound)
+{
+    BlankSheetSource sheet;
+    sheet.spaces = xlsx::kMaxPartSize + 1;
+    const std::string bomb = InflatingWorkbook(sheet);
+    ASSERT_LT(bomb.size(), 2u << 20);
+    const std::string understated = WithSheetSizeUnderstated(bomb);
+    ASSERT_NE(understated, bomb);
+    for (const std::string& bytes : {bomb, understated}) {
+        const std::string message = ReadError(bytes);
+        EXPECT_NE(message.find("\"xl/worksheets/sheet1.xml\" is too large"), std::string::npos) << message;
+    }
 }
 
 }  // namespace
