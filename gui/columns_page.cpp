@@ -267,13 +267,13 @@ void TformColumns::buildMenus()
         };
     grid->SetGridPopupMenu(popup);
 
+    // The drop-down parts show these menus as they are: a button's menu
+    // item would be copied into its own menu, which clears it first.
     popupRemove = new TPopupMenu(this);
     make_item(this, popupRemove, actionRemoveUnavailable);
-    buttonRemove->setMenuItem(popupRemove->Items());
     buttonRemove->SetPopupMenu(popupRemove);
     popupUpdateColors = new TPopupMenu(this);
     make_item(this, popupUpdateColors, actionRestoreDefaultColors);
-    buttonUpdateColors->setMenuItem(popupUpdateColors->Items());
     buttonUpdateColors->SetPopupMenu(popupUpdateColors);
 }
 

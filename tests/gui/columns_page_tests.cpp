@@ -9,6 +9,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "qd/code_page.h"
 #include "qd/combo.h"
+#include "qd/custom_button.h"
 #include "qd/grids/tree_grid.h"
 
 #include <QAbstractItemView>
@@ -274,11 +275,15 @@ TEST_F(ColumnsPage, TheRadiosSetTheScopeAndTheCheckedOneChangesNothing)
     services->report.NeedsRebuild = false;
     objects::Property gathered;
     services->report.AvailableProperties[{L"S", L"P"}] = gathered;
-    page().radioAll->Click();
+    auto click = [](TControl* radio) {
+        ui_test::click(radio, 6, radio->Height() / 2);
+        ui_test::process_events();
+    };
+    click(page().radioAll);
     EXPECT_FALSE(services->report.NeedsRebuild);
     EXPECT_EQ(services->report.AvailableProperties.size(), 1u);
 
-    page().radioSelected->SetChecked(true);
+    click(page().radioSelected);
     EXPECT_EQ(services->report.Selector.Mode, 2);
     EXPECT_TRUE(services->report.NeedsRebuild);
     EXPECT_TRUE(services->report.AvailableProperties.empty());
@@ -309,6 +314,31 @@ TEST_F(ColumnsPage, RemoveDeletesTheMarkedColumnsOrElseTheCurrentOne)
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"E", L"C"}));
 }
 
+// A column of a property the model lacks stays, in grey, until the Remove
+// button's drop-down removes every such column at once.
+TEST_F(ColumnsPage, TheRemoveDropDownRemovesTheColumnsTheModelDoesNotHave)
+{
+    UseSampleModel();
+    services->report.Columns.Clear();
+    AddColumn(L"FireRating", L"Pset_WallCommon");
+    AddColumn(L"Colour", L"Pset_Paint");
+    AddColumn(L"Name");
+    AddColumn(L"Speed", L"Pset_WallCommon");
+    OpenDialog();
+    std::vector<bool> grey;
+    for (int row = 1; row <= 4; ++row) {
+        ColumnsGrid().GetCellState(displayOf(2), row);
+        grey.push_back(ColumnsGrid().cellData().textColor == 0x808080);
+    }
+    EXPECT_EQ(grey, (std::vector<bool>{false, true, false, true}));
+    QD_custom_button* button = page().buttonRemove;
+    ui_test::answer_popup(L"Remove the columns the model does not have");
+    ui_test::click(button, button->Width() - 3, button->Height() / 2);
+    ui_test::process_events();
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"FireRating", L"Name"}));
+    EXPECT_EQ(ColumnsGrid().RowCount(), 4);
+}
+
 TEST_F(ColumnsPage, ColouringTheModelAndRestoringItRedrawOnceEach)
 {
     UseSampleModel();
@@ -324,13 +354,19 @@ TEST_F(ColumnsPage, ColouringTheModelAndRestoringItRedrawOnceEach)
     services->report.Selector.Mode = 3;
     host.SetVisible(1005, false);
     host.log.Clear();
-    ColumnsGrid().setRow(1);
-    page().actionUpdateColors->Execute();
+    ClickCell(ColumnsGrid(), displayOf(2), 1);
+    host.log.Clear();
+    // The button itself colours; its drop-down part offers the restore.
+    QD_custom_button* button = page().buttonUpdateColors;
+    ui_test::click(button, 4, button->Height() / 2);
+    ui_test::process_events();
     EXPECT_EQ(CallTexts("invalidate").size(), 1u);
     EXPECT_EQ(host.display.colors.count(1005), 0u);  // hidden: not in scope
     EXPECT_EQ(host.display.colors.at(1006), 0xFF0000FFu);
     host.log.Clear();
-    page().actionRestoreDefaultColors->Execute();
+    ui_test::answer_popup(L"Restore the model's colours");
+    ui_test::click(button, button->Width() - 3, button->Height() / 2);
+    ui_test::process_events();
     EXPECT_EQ(CallTexts("invalidate").size(), 1u);
     EXPECT_TRUE(host.display.colors.empty());
 }
