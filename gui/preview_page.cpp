@@ -371,11 +371,11 @@ void TformPreview::buildMenus()
     for (TAction* action : {actionAdjustColWidths, actionSingleLine, actionExpand, actionCollapse})
         add(popupGrid, action);
     popupGrid->OnPopup = [this](TObject*) { buttonGridOptions->Invalidate(); };
-    buttonGridOptions->setMenuItem(popupGrid->Items());
+    // The buttons show these menus as they are: a button's menu item would
+    // be copied into its own menu, which clears it first.
     buttonGridOptions->SetPopupMenu(popupGrid);
     popupUpdateColors = new TPopupMenu(this);
     add(popupUpdateColors, actionRestoreDefaultColors);
-    buttonUpdateColors->setMenuItem(popupUpdateColors->Items());
     buttonUpdateColors->SetPopupMenu(popupUpdateColors);
     grid->SetGridPopupMenu(popupMenu);
 }

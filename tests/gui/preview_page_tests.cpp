@@ -3,12 +3,14 @@
 // sort by header clicks, the options, the workbook and the model links.
 #include "tests/gui/report_fixture.h"
 
+
 #include "gui/preview_page.h"
 #include "platform/vcl/actions.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/win/message_box.h"
+#include "qd/custom_button.h"
 #include "qd/grids/tree_grid.h"
 #include "report/xls_sheet.h"
 
@@ -291,9 +293,12 @@ TEST_F(PreviewPage, UpdateModelColoursTheScopeShowsOnlyItAndRedrawsOnceAndRestor
     host.SetSelection({1005, 1009});
     OpenDialog();
     ShowPreview();
+    // The button itself colours; its drop-down part offers the restore.
+    QD_custom_button* button = page().buttonUpdateColors;
     for (int round = 0; round < 2; ++round) {
         host.log.Clear();
-        page().actionUpdateColors->Execute();
+        ui_test::click(button, 4, button->Height() / 2);
+        ui_test::process_events();
         EXPECT_EQ(CallTexts("invalidate").size(), 1u) << "round " << round;
         EXPECT_EQ(host.display.colors.at(1005), 0xFF0000FFu);
         EXPECT_EQ(host.display.colors.count(1009), 0u);
@@ -301,10 +306,35 @@ TEST_F(PreviewPage, UpdateModelColoursTheScopeShowsOnlyItAndRedrawsOnceAndRestor
         EXPECT_EQ(host.display.hidden.count(1006), 1u);
     }
     host.log.Clear();
-    page().actionRestoreDefaultColors->Execute();
+    ui_test::answer_popup(L"Restore the model's colours");
+    ui_test::click(button, button->Width() - 3, button->Height() / 2);
+    ui_test::process_events();
     EXPECT_EQ(CallTexts("invalidate").size(), 1u);
     EXPECT_TRUE(host.display.colors.empty());
     EXPECT_EQ(host.display.hidden.count(1006), 1u);
+}
+
+// The grid options button opens its whole menu: collapse and expand all.
+TEST_F(PreviewPage, TheGridOptionsButtonOffersItsCommands)
+{
+    UseSampleModel();
+    GroupedReport();
+    OpenDialog();
+    ShowPreview();
+    const int expanded = PreviewGrid().RowCount();
+    QD_custom_button* button = page().buttonGridOptions;
+    for (const wchar_t* item : {L"Collapse all", L"Expand all"}) {
+        ui_test::answer_popup(item);
+        ui_test::click(button, 4, button->Height() / 2);
+        ui_test::process_events();
+        if (std::wstring(item) == L"Collapse all") {
+            int groups = 0;
+            for (xls::Row* row = report().Sheet.root.FirstChild(); row; row = row->NextSibling())
+                ++groups;
+            EXPECT_EQ(PreviewGrid().RowCount(), 2 + groups) << "the header, the root and its collapsed groups";
+        }
+    }
+    EXPECT_EQ(PreviewGrid().RowCount(), expanded);
 }
 
 TEST_F(PreviewPage, AutoSelectFollowsTheCurrentRowBothWaysAndADoubleClickSelectsAGroup)
