@@ -1,4 +1,5 @@
 #include "platform/dx/color_dialog.h"
+#include "platform/win/activation.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -80,7 +81,10 @@ bool TdxColorDialog::RunDialog(HWND parent)
         QColorDialog::setCustomColor(i, qcolor(c));
     }
     dialog.setCurrentColor(qcolor(FColor));
-    if (dialog.exec() != QDialog::Accepted)
+    win::ActivationKeeper activation;
+    const int shown = dialog.exec();
+    activation.Restore();
+    if (shown != QDialog::Accepted)
         return false;
     FColor = alpha_color(dialog.currentColor());
     FCustomColors->Clear();

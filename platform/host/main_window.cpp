@@ -318,7 +318,10 @@ std::int32_t MainWindow::MessageBox(const std::wstring& caption, const std::wstr
     }
     QMessageBox box(icon, QString::fromStdWString(caption), QString::fromStdWString(text), buttons, this);
     box.setObjectName("teskar-message-box");
-    switch (box.exec()) {
+    win::ActivationKeeper activation;
+    const int answer = box.exec();
+    activation.Restore();
+    switch (answer) {
     case B::Ok: return IdOk;
     case B::Abort: return IdAbort;
     case B::Retry: return IdRetry;
@@ -338,7 +341,10 @@ std::vector<std::wstring> MainWindow::OpenFiles(const std::wstring& filter, bool
     if (!filter.empty())
         dialog.setNameFilter(QtFilter(filter));
     std::vector<std::wstring> files;
-    if (dialog.exec() == QDialog::Accepted)
+    win::ActivationKeeper activation;
+    const int shown = dialog.exec();
+    activation.Restore();
+    if (shown == QDialog::Accepted)
         for (const QString& file : dialog.selectedFiles())
             files.push_back(file.toStdWString());
     return files;
@@ -351,9 +357,13 @@ void MainWindow::ShowProgress(bool show, const std::wstring& caption)
             progress_->hide();
             progress_->deleteLater();
         }
+        if (progressActivation_)
+            progressActivation_->Restore();
+        progressActivation_.reset();
         return;
     }
     if (!progress_) {
+        progressActivation_ = std::make_unique<win::ActivationKeeper>();
         progress_ = new QProgressDialog(this);
         progress_->setObjectName("teskar-progress");
         progress_->setWindowModality(Qt::ApplicationModal);

@@ -6,9 +6,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/host/host.h"
+#include "platform/win/activation.h"
 
 class QDockWidget;
 class QProgressDialog;
@@ -73,6 +75,8 @@ private:
     MeasurePanel* measures_;
     QToolButton* touch_ = nullptr;
     QPointer<QProgressDialog> progress_;
+    // The window active before the progress dialog showed, given back when it goes.
+    std::unique_ptr<win::ActivationKeeper> progressActivation_;
     std::map<std::int32_t, QWidget*> pages_;         // by tab sheet
     std::map<std::int32_t, QSize> placed_;           // the size last sent
     std::string modelPath_;

@@ -9,4 +9,4 @@ add_library(teskar_window STATIC
   ${LUMORA_FRAGMENT_DIR}/themes.cpp
   ${LUMORA_FRAGMENT_DIR}/user_input.cpp
   ${LUMORA_FRAGMENT_DIR}/window_script.cpp)
-target_link_libraries(teskar_window PUBLIC teskar_host Qt6::Widgets)
+target_link_libraries(teskar_window PUBLIC teskar_host win_activation Qt6::Widgets)

@@ -1,6 +1,7 @@
 // The application object, the screen, shortcuts and the exception rule.
 #include "platform/vcl/control_widget.h"
 #include "platform/vcl/forms.h"
+#include "platform/win/activation.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -155,6 +156,7 @@ void TApplication::ShowException(const std::exception& error)
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
     if (onTop)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    win::ActivationKeeper activation;
     box.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vcl/dialogs.h"
 
+#include "platform/win/activation.h"
 #include "platform/win/message_box.h"
 
 #include <QCheckBox>
@@ -157,7 +158,10 @@ bool TOpenDialog::RunDialog(HWND parent)
             grid->addWidget(check, grid->rowCount(), 0, 1, grid->columnCount());
     }
 
-    if (dialog.exec() != QDialog::Accepted)
+    win::ActivationKeeper activation;
+    const int shown = dialog.exec();
+    activation.Restore();
+    if (shown != QDialog::Accepted)
         return false;
     QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())

@@ -2,6 +2,7 @@
 #include "platform/vcl/actions.h"
 #include "platform/vcl/control_widget.h"
 #include "platform/vcl/forms.h"
+#include "platform/win/activation.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -337,6 +338,8 @@ TModalResult TCustomForm::ShowModal()
     if (Visible() || modal_ || !Enabled())
         throw EInvalidOperation(L"Cannot make a visible window modal");
     modal_result_ = mrNone;
+    // The window active now gets the activation back when this one closes.
+    win::ActivationKeeper activation;
     modal_ = true;
     Application->modal_started();
     QEventLoop loop;
@@ -372,6 +375,7 @@ TModalResult TCustomForm::ShowModal()
     }
     TModalResult result = modal_result_;
     Hide();
+    activation.Restore();
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/vcl/imglist.h"
 #include "platform/vcl/bitmap_image.h"
 
+#include "platform/win/activation.h"
 #include "platform/win/device_context.h"
 
 #include <QAction>
@@ -368,7 +369,10 @@ void TPopupMenu::Popup(int x, int y)
     fill_menu(&menu, Items(), Images(), &chosen, OwnerDraw());
     TPopupMenu* previous = showing_popup;
     showing_popup = this;
-    menu.exec(QPoint(x, y));
+    {
+        win::ActivationKeeper activation;
+        menu.exec(QPoint(x, y));
+    }
     showing_popup = previous;
     if (!chosen)
         return;

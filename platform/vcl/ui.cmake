@@ -17,5 +17,5 @@ add_library(vcl_ui STATIC
   ${LUMORA_FRAGMENT_DIR}/menus.cpp
   ${LUMORA_FRAGMENT_DIR}/timer.cpp
   ${LUMORA_FRAGMENT_DIR}/clipbrd.cpp)
-target_link_libraries(vcl_ui PUBLIC vcl_core win_gdi win_messages win_keyboard win_keyboard_layout Qt6::Widgets)
+target_link_libraries(vcl_ui PUBLIC vcl_core win_activation win_gdi win_messages win_keyboard win_keyboard_layout Qt6::Widgets)
 lumora_plugin_part(vcl_ui)

@@ -1,4 +1,5 @@
 #include "platform/win/message_box.h"
+#include "platform/win/activation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,7 +79,10 @@ int MessageBoxW(HWND hWnd, const wchar_t* lpText, const wchar_t* lpCaption, UINT
     std::size_t defIndex = (uType >> 8) & 0x0F;
     if (defIndex < buttons.size())
         box.setDefaultButton(static_cast<QPushButton*>(buttons[defIndex].first));
-    box.exec();
+    {
+        win::ActivationKeeper activation;
+        box.exec();
+    }
     QAbstractButton* clicked = box.clickedButton() ? box.clickedButton() : box.escapeButton();
     for (const auto& [button, result] : buttons)
         if (button == clicked)
