@@ -5,11 +5,15 @@
 #include "platform/dx/ribbon_skin.h"
 #include "platform/dx/units_loader.h"
 
+#include "platform/vcl/actions.h"
+#include "platform/vcl/stdctrls.h"
 #include "tests/support/ui_support.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +115,164 @@ TEST(PageControl, ShowsOnlyTheActivePageAndFollowsRemovals)
     EXPECT_EQ(pages->ActivePage(), third);
     delete pages;
     EXPECT_EQ(third->PageControl(), nullptr);
+}
+
+// A form with a page control of three pages, an edit on each, and the
+// keyboard switch of the report dialog (Ctrl+Shift+Right) as an action.
+struct PagesForm {
+    TForm form{nullptr};
+    TcxPageControl* pages = nullptr;
+    std::vector<TcxTabSheet*> sheets;
+    std::vector<TEdit*> edits;
+    std::vector<std::string> events;
+
+    PagesForm()
+    {
+        ui_test::ensure_application();
+        form.SetClientSize(400, 200);
+        pages = new TcxPageControl(&form);
+        pages->SetParent(&form);
+        pages->SetAlign(alClient);
+        pages->SetTabStop(false);
+        for (const wchar_t* caption : {L"&One", L"Two", L"Three"}) {
+            auto* sheet = new TcxTabSheet(&form);
+            sheet->SetCaption(caption);
+            sheet->SetPageControl(pages);
+            auto* edit = new TEdit(&form);
+            edit->SetParent(sheet);
+            edit->SetBounds(10, 10, 100, 24);
+            sheets.push_back(sheet);
+            edits.push_back(edit);
+        }
+        auto* list = new TActionList(&form);
+        auto* next = new TAction(&form);
+        next->SetShortCut(scCtrl | scShift | VK_RIGHT);
+        next->SetActionList(list);
+        next->OnExecute = [this](TObject*) {
+            pages->SetActivePageIndex((pages->ActivePageIndex() + 1) % pages->PageCount());
+        };
+        pages->OnChanging = [this](TObject*, bool& allow) {
+            events.push_back("changing");
+            allow = !keep;
+        };
+        pages->OnChange = [this](TObject*) { events.push_back("change " + std::to_string(pages->ActivePageIndex())); };
+        form.SetActiveControl(edits[0]);
+        form.Show();
+        ui_test::process_events();
+    }
+    // The form's sheets go before it, changing pages: nothing is noted then.
+    ~PagesForm()
+    {
+        pages->OnChanging = nullptr;
+        pages->OnChange = nullptr;
+    }
+    // The middle of the tab with that caption, in the control's client area.
+    TPoint tab(const wchar_t* caption)
+    {
+        TRect rect;
+        std::wstring state;
+        EXPECT_TRUE(pages->caption_part(caption, rect, state)) << "no tab captioned so";
+        return TPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+    }
+    void click(const wchar_t* caption)
+    {
+        TPoint at = tab(caption);
+        ui_test::click(pages, at.x, at.y);
+        ui_test::process_events();
+    }
+    bool keep = false;
+};
+
+TEST(PageControl, AClickOnATabSwitchesAsTheKeyboardDoesAndCanBeRefused)
+{
+    PagesForm f;
+    f.edits[0]->SetFocus();
+    ui_test::process_events();
+    ui_test::key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    ui_test::process_events();
+    const std::vector<std::string> by_key = f.events;
+    EXPECT_EQ(by_key, (std::vector<std::string>{"changing", "change 1"}));
+    EXPECT_TRUE(f.edits[1]->Focused()) << "the focus on the old page goes to the new one";
+
+    f.events.clear();
+    f.click(L"Three");
+    EXPECT_EQ(f.events, (std::vector<std::string>{"changing", "change 2"})) << "the same events as by the keyboard";
+    EXPECT_EQ(f.pages->ActivePage(), f.sheets[2]);
+    EXPECT_TRUE(f.sheets[2]->Visible());
+    EXPECT_FALSE(f.sheets[1]->Visible());
+    EXPECT_TRUE(f.edits[2]->Focused());
+
+    // A click on the tab already chosen, or beside the tabs, changes nothing.
+    f.events.clear();
+    f.click(L"Three");
+    ui_test::click(f.pages, 390, 10);
+    ui_test::click(f.pages, 20, 100);
+    EXPECT_TRUE(f.events.empty());
+    EXPECT_EQ(f.pages->ActivePageIndex(), 2);
+
+    // Refused: asked, and the page stays, by click and by keyboard alike.
+    f.keep = true;
+    f.click(L"One");
+    ui_test::key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    ui_test::key(Qt::Key_Tab, Qt::ControlModifier);
+    ui_test::process_events();
+    EXPECT_EQ(f.events, (std::vector<std::string>{"changing", "changing", "changing"}));
+    EXPECT_EQ(f.pages->ActivePage(), f.sheets[2]);
+    EXPECT_TRUE(f.edits[2]->Focused());
+}
+
+TEST(PageControl, CtrlTabGoesRoundThePagesBothWays)
+{
+    PagesForm f;
+    f.edits[0]->SetFocus();
+    ui_test::process_events();
+    struct Step {
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } steps[] = {
+        {Qt::ControlModifier, 1},
+        {Qt::ControlModifier, 2},
+        {Qt::ControlModifier, 0},
+        {Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {Qt::ControlModifier | Qt::ShiftModifier, 1},
+    };
+    for (const Step& step : steps) {
+        ui_test::key(Qt::Key_Tab, step.modifiers);
+        ui_test::process_events();
+        EXPECT_EQ(f.pages->ActivePageIndex(), step.page);
+        EXPECT_TRUE(f.edits[step.page]->Focused()) << "page " << step.page;
+    }
+    // A plain Tab moves the focus, not the page.
+    ui_test::key(Qt::Key_Tab);
+    ui_test::process_events();
+    EXPECT_EQ(f.pages->ActivePageIndex(), 1);
+}
+
+TEST(PageControl, TheChosenTabIsFramedInThePageColour)
+{
+    PagesForm f;
+    // The pages' colour, as the plugin's design sets it.
+    f.pages->SetColor(clWhite);
+    f.click(L"Two");
+    const QImage picture = ui_test::grab(f.pages);
+    TRect one, two;
+    std::wstring one_state, two_state;
+    ASSERT_TRUE(f.pages->caption_part(L"One", one, one_state));
+    ASSERT_TRUE(f.pages->caption_part(L"Two", two, two_state));
+    EXPECT_EQ(one_state, L"");
+    EXPECT_EQ(two_state, L"selected");
+    EXPECT_EQ(one.Right, two.Left);
+    const COLORREF page = ColorToRGB(f.pages->Color());
+    const COLORREF face = ColorToRGB(clBtnFace);
+    const COLORREF frame = ColorToRGB(clBtnShadow);
+    EXPECT_EQ(ui_test::pixel(picture, two.Left + 3, 12), page);
+    EXPECT_EQ(ui_test::pixel(picture, one.Left + 3, 12), face);
+    EXPECT_EQ(ui_test::pixel(picture, two.Left + 3, 0), frame) << "framed on top";
+    EXPECT_EQ(ui_test::pixel(picture, two.Left, 12), frame) << "and on its sides";
+    EXPECT_EQ(ui_test::pixel(picture, two.Right - 1, 12), frame);
+    EXPECT_EQ(ui_test::pixel(picture, two.Left + 3, TcxPageControl::TabHeight - 1), page) << "open to the page";
+    EXPECT_EQ(ui_test::pixel(picture, one.Left + 3, TcxPageControl::TabHeight - 1), frame);
+    EXPECT_NE(page, face);
 }
 
 TEST(TabControl, TabIndexStaysWithinTheTabs)
