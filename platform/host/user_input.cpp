@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <stdexcept>
+
+#include "platform/win/control_probe.h"
 
 namespace teskar::input {
 
@@ -50,6 +53,23 @@ void Press(int key, Qt::KeyboardModifiers modifiers, const QString& text, QWidge
         SendKey(now, QEvent::KeyRelease, key, modifiers, text);
 }
 
+// A click on a window that is not active activates it first, as the window
+// system does; offscreen nothing would. Pop-ups and windows that show
+// without activation stay as they are, and a modal window keeps the
+// activation from the windows it blocks.
+void ActivateOnClick(QWidget* window)
+{
+    if (window == QApplication::activeWindow() || QApplication::activePopupWidget())
+        return;
+    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip ||
+        window->testAttribute(Qt::WA_ShowWithoutActivating))
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window)
+        return;
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+}
+
 } // namespace
 
 QWidget* WorkingWindow(QWidget* fallback)
@@ -68,6 +88,7 @@ void Click(QWidget* widget, QPoint point, Qt::MouseButton button, Qt::KeyboardMo
     QWidget* target = widget->childAt(point);
     if (!target)
         target = widget;
+    ActivateOnClick(target->window());
     QPoint local = target->mapFrom(widget, point);
     QPointF global = target->mapToGlobal(QPointF(local));
     QPointer<QWidget> guard = target;
@@ -118,28 +139,46 @@ void Type(const QString& text, QWidget* mainWindow)
     }
 }
 
-QWidget* FindControl(QWidget* window, const QString& nameOrCaption)
+Control LocateControl(QWidget* window, const QString& nameOrCaption, bool hiddenToo)
 {
     if (!window)
-        return nullptr;
-    QString wanted = Plain(nameOrCaption);
+        return {};
     QList<QWidget*> all = window->findChildren<QWidget*>();
     all.prepend(window);
-    QWidget* byCaption = nullptr;
-    for (QWidget* w : all) {
-        if (!w->isVisible())
-            continue;
-        if (w->objectName() == nameOrCaption)
-            return w;
-        QString caption;
-        if (auto* button = qobject_cast<QAbstractButton*>(w))
-            caption = button->text();
-        else if (auto* label = qobject_cast<QLabel*>(w))
-            caption = label->text();
-        if (!byCaption && !caption.isEmpty() && Plain(caption) == wanted)
-            byCaption = w;
+    // A widget of Qt alone: its caption and state from Qt.
+    auto ofQt = [](QWidget* w) {
+        Control c{w, w->rect(), {}, w->isEnabled(), w->isVisible(), w->hasFocus(), {}};
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            c.caption = Plain(button->text());
+            if (auto* check = qobject_cast<QCheckBox*>(w); check && check->checkState() == Qt::PartiallyChecked)
+                c.state = "grayed";
+            else if (button->isCheckable())
+                c.state = button->isChecked() ? "checked" : "unchecked";
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            c.caption = Plain(label->text());
+        }
+        return c;
+    };
+    // By name first, then by caption: a caption never hides a name.
+    const QString caption = Plain(nameOrCaption);
+    for (bool byCaption : {false, true}) {
+        for (QWidget* w : all) {
+            if (!hiddenToo && !w->isVisible())
+                continue;
+            ControlProbe probe(byCaption ? caption : nameOrCaption, byCaption, hiddenToo);
+            QCoreApplication::sendEvent(w, &probe);
+            if (probe.answered)
+                return Control{w, probe.rect, probe.caption, probe.enabled, probe.visible, probe.focused, probe.state};
+            if (!byCaption && w->objectName() == nameOrCaption)
+                return ofQt(w);
+            if (byCaption && !caption.isEmpty()) {
+                Control c = ofQt(w);
+                if (c.caption == caption)
+                    return c;
+            }
+        }
     }
-    return byCaption;
+    return {};
 }
 
 QWidget* FindWindow(const QString& nameOrTitle)

@@ -25,10 +25,23 @@ void Keys(const QString& sequence, QWidget* mainWindow);
 // Each character as a key press with that text, to the focused control.
 void Type(const QString& text, QWidget* mainWindow);
 
-// A visible control in the window (or its pop-ups) whose object name is the
-// text, or a button, label or check box whose caption is the text (without
-// its '&' marks). Null when none.
-QWidget* FindControl(QWidget* window, const QString& nameOrCaption);
+// A control as a person sees it.
+struct Control {
+    QWidget* widget = nullptr;  // the widget it lies in: its own, or its parent's for a graphic control or a tab
+    QRect rect;                 // where it lies in that widget
+    QString caption;
+    bool enabled = false;
+    bool visible = false;
+    bool focused = false;
+    QString state;              // "down", "up", "checked", "unchecked", "grayed", "selected", or empty
+};
+
+// The control in the window (or its pop-ups) whose name is the text, else
+// a button, check box, label or page control's tab whose caption is the
+// text (without its '&' marks); a plugin control's window answers for it
+// (see platform/win/control_probe.h). Visible ones only, unless hiddenToo.
+// Its widget is null when there is none.
+Control LocateControl(QWidget* window, const QString& nameOrCaption, bool hiddenToo = false);
 // A visible top-level window whose object name or title is the text.
 QWidget* FindWindow(const QString& nameOrTitle);
 

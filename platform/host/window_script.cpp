@@ -121,7 +121,7 @@ void WindowScript::RunLine(const std::string& line)
         driver_->Queue(queued);
         return;
     }
-    if (!(w[0] == "print" && w.size() > 1 && Print(w[1])))
+    if (!(w[0] == "print" && w.size() > 1 && Print(w)))
         Script::RunLine(line);
     Settle();
     if (depth_ == 1)
@@ -155,14 +155,18 @@ bool WindowScript::RunMore(const std::vector<std::string>& w)
         input::Type(Q(w[1]), &window_);
     } else if (command == "press") {
         ScriptNeed(w, 2, "press NAME|CAPTION [WINDOW]");
-        QWidget* window = Window(w, 2);
-        QWidget* control = input::FindControl(window, Q(w[1]));
-        if (!control)
-            throw std::runtime_error("nothing named or captioned \"" + w[1] + "\" in the window \"" +
-                                     window->windowTitle().toStdString() + "\"");
-        if (!control->isEnabled())
+        input::Control control = Control(w, 1, 2, false);
+        if (!control.enabled)
             throw std::runtime_error("\"" + w[1] + "\" is disabled");
-        input::Click(control, control->rect().center());
+        input::Click(control.widget, control.rect.center());
+    } else if (command == "click-at") {
+        ScriptNeed(w, 3, "click-at X Y [WINDOW]");
+        QWidget* window = Window(w, 3);
+        const QPoint point(ScriptInt(w[1]), ScriptInt(w[2]));
+        if (!window->rect().contains(point))
+            throw std::runtime_error("the point " + w[1] + "," + w[2] + " lies outside the window \"" +
+                                     window->windowTitle().toStdString() + "\"");
+        input::Click(window, point);
     } else if (command == "click-cell" || command == "double-click-cell") {
         ClickCell(w, command == "double-click-cell");
     } else if (command == "menu") {
@@ -210,9 +214,34 @@ bool WindowScript::RunMore(const std::vector<std::string>& w)
     return true;
 }
 
-bool WindowScript::Print(const std::string& what)
+input::Control WindowScript::Control(const std::vector<std::string>& w, std::size_t name, std::size_t window,
+                                     bool hiddenToo)
 {
-    if (what == "windows")
+    QWidget* in = Window(w, window);
+    input::Control control = input::LocateControl(in, Q(w[name]), hiddenToo);
+    if (!control.widget)
+        throw std::runtime_error("nothing named or captioned \"" + w[name] + "\" in the window \"" +
+                                 in->windowTitle().toStdString() + "\"");
+    return control;
+}
+
+void WindowScript::PrintControl(const std::vector<std::string>& w)
+{
+    ScriptNeed(w, 3, "print control NAME [WINDOW]");
+    input::Control c = Control(w, 2, 3, true);
+    out_ << "control " << w[2] << ": \"" << c.caption.toStdString() << "\" " << (c.enabled ? "enabled" : "disabled")
+         << " " << (c.visible ? "visible" : "hidden") << " " << (c.focused ? "focused" : "unfocused");
+    if (!c.state.isEmpty())
+        out_ << " " << c.state.toStdString();
+    out_ << "\n";
+}
+
+bool WindowScript::Print(const std::vector<std::string>& w)
+{
+    const std::string& what = w[1];
+    if (what == "control")
+        PrintControl(w);
+    else if (what == "windows")
         PrintWindows();
     else if (what == "menu")
         PrintMenu();
@@ -231,7 +260,7 @@ void WindowScript::PrintWindows()
             continue;
         out_ << "window \"" << w->windowTitle().toStdString() << "\" " << input::Describe(w).toStdString() << " "
              << w->width() << "x" << w->height() << (w->isModal() ? " modal" : "") << (w == blocking ? " (front)" : "")
-             << "\n";
+             << (w == QApplication::activeWindow() ? " (active)" : "") << "\n";
     }
     QWidget* focused = QApplication::focusWidget();
     if (!focused)
@@ -295,7 +324,7 @@ void WindowScript::ClickCell(const std::vector<std::string>& w, bool twice)
     // The named grid, else the first grid of the working window.
     QList<QWidget*> candidates;
     if (w.size() > 3) {
-        QWidget* named = input::FindControl(window, Q(w[3]));
+        QWidget* named = input::LocateControl(window, Q(w[3])).widget;
         if (!named)
             throw std::runtime_error("no grid named " + w[3]);
         candidates.push_back(named);

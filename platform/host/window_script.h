@@ -1,14 +1,16 @@
 // The host's script with its window: the headless commands, Qt events
 // processed after every line so that posted messages and timers run, and
-// the commands that drive windows as a person would (keys, typing, presses,
-// grid cells, menus, clicks in the model view, modal windows answered by
-// queued lines, pictures of windows). Described in docs/host-script.md.
+// the commands that drive windows as a person would (keys, typing, presses
+// of controls and tabs, clicks at points, grid cells, menus, clicks in the
+// model view, modal windows answered by queued lines, pictures of windows,
+// controls printed as they show). Described in docs/host-script.md.
 #pragma once
 
 #include <memory>
 
 #include "platform/host/modal_driver.h"
 #include "platform/host/script.h"
+#include "platform/host/user_input.h"
 
 class QWidget;
 
@@ -29,7 +31,11 @@ protected:
     bool RunMore(const std::vector<std::string>& words) override;
 
 private:
-    bool Print(const std::string& what);
+    bool Print(const std::vector<std::string>& words);
+    // The control named or captioned by words[name] in the window named by
+    // words[window] (or the working window); fails the line when none.
+    input::Control Control(const std::vector<std::string>& words, std::size_t name, std::size_t window, bool hiddenToo);
+    void PrintControl(const std::vector<std::string>& words);
     void PrintWindows();
     void PrintMenu();
     void PrintLayout();

@@ -93,6 +93,14 @@ void TSpeedButton::SetTransparent(bool value)
 
 void TSpeedButton::Click() { TGraphicControl::Click(); }
 
+std::wstring TSpeedButton::face_state() const
+{
+    // Only a button of a group (or one let up again) stays pressed.
+    if (down_)
+        return L"down";
+    return group_index_ != 0 ? L"up" : L"";
+}
+
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     TGraphicControl::MouseDown(button, shift, x, y);

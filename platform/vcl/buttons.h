@@ -39,6 +39,7 @@ public:
     // The mouse is over the button.
     bool MouseInControl() const { return FMouseInControl; }
     void Click() override;
+    std::wstring face_state() const override;
 
 protected:
     void Paint() override;

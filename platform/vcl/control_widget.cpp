@@ -1,6 +1,7 @@
 // The bridge from Qt events to window messages.
 #include "platform/vcl/control_widget.h"
 #include "platform/vcl/forms.h"
+#include "platform/win/control_probe.h"
 #include "platform/win/device_context.h"
 #include "platform/win/keyboard_layout.h"
 #include "platform/win/window.h"
@@ -140,9 +141,65 @@ bool ControlWidget::event(QEvent* e)
         break;
     case QEvent::CursorChange:
         break;
-    default: break;
+    default:
+        if (e->type() == ControlProbe::Kind) {
+            answer(static_cast<ControlProbe*>(e));
+            return true;
+        }
+        break;
     }
     return QWidget::event(e);
+}
+
+namespace {
+
+QString plain_caption(const std::wstring& caption)
+{
+    return QString::fromStdWString(caption).remove('&').trimmed();
+}
+
+} // namespace
+
+void ControlWidget::answer(ControlProbe* probe)
+{
+    TWinControl* c = control_;
+    auto found = [&](const std::wstring& caption, const QRect& rect, bool enabled, bool visible, bool focused,
+                     const std::wstring& state) {
+        probe->answered = true;
+        probe->caption = plain_caption(caption);
+        probe->rect = rect;
+        probe->enabled = enabled && isEnabled();
+        probe->visible = visible;
+        probe->focused = focused;
+        probe->state = QString::fromStdWString(state);
+    };
+    if (!probe->byCaption && QString::fromStdWString(c->Name()) == probe->wanted) {
+        found(c->Caption(), rect(), c->Enabled(), c->Showing(), c->Focused(), c->face_state());
+        return;
+    }
+    // Graphic controls have no window of their own: their parent's answers
+    // for them. Windowed controls show their captions through their own
+    // native widgets, where the driver finds them.
+    RECT area = c->client_area();
+    const QPoint origin(area.left, area.top);
+    for (int i = 0; i < c->ControlCount(); ++i) {
+        TControl* child = c->Controls(i);
+        if (dynamic_cast<TWinControl*>(child) || !(probe->hiddenToo || child->Visible()))
+            continue;
+        bool match = probe->byCaption ? plain_caption(child->Caption()) == probe->wanted
+                                      : QString::fromStdWString(child->Name()) == probe->wanted;
+        if (!match)
+            continue;
+        TRect b = child->BoundsRect();
+        found(child->Caption(), QRect(b.Left, b.Top, b.Width(), b.Height()).translated(origin), child->Enabled(),
+              child->Visible() && c->Showing(), false, child->face_state());
+        return;
+    }
+    TRect part;
+    std::wstring state;
+    if (probe->byCaption && c->caption_part(probe->wanted.toStdWString(), part, state))
+        found(probe->wanted.toStdWString(), QRect(part.Left, part.Top, part.Width(), part.Height()).translated(origin),
+              c->Enabled(), c->Showing(), false, state);
 }
 
 void ControlWidget::mouse(QEvent* e)

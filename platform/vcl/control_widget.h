@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+struct ControlProbe;
+
 class ControlWidget : public QWidget {
 public:
     ControlWidget(TWinControl* control, QWidget* parent, Qt::WindowFlags flags);
@@ -22,6 +24,8 @@ protected:
 
 private:
     void mouse(QEvent* e);
+    // Answers a driver's question for the control or its graphic children.
+    void answer(ControlProbe* probe);
     TWinControl* control_;
 };
 

@@ -232,6 +232,16 @@ public:
     virtual bool Showing() const;
     bool Enabled() const { return enabled_; }
     virtual void SetEnabled(bool value);
+    // The state of its face that a driver of the windows reads: "down" or
+    // "up" for a button that stays pressed, "checked", "unchecked" or
+    // "grayed" for a check box or radio button; empty when it has none.
+    virtual std::wstring face_state() const { return {}; }
+    // A part that a person clicks by its caption (a tab), in client
+    // coordinates, with its face state; false when no part has the caption.
+    virtual bool caption_part(const std::wstring& /*caption*/, TRect& /*rect*/, std::wstring& /*state*/)
+    {
+        return false;
+    }
 
     TWinControl* Parent() const { return parent_; }
     virtual void SetParent(TWinControl* parent);

@@ -209,6 +209,11 @@ void TCustomCheckBox::SyncNative()
     }
 }
 
+std::wstring TCustomCheckBox::face_state() const
+{
+    return state_ == cbChecked ? L"checked" : state_ == cbGrayed ? L"grayed" : L"unchecked";
+}
+
 void TCustomCheckBox::SetState(TCheckBoxState value)
 {
     if (value == state_)

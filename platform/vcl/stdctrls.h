@@ -470,6 +470,7 @@ public:
     void SetAllowGrayed(bool value) { allow_grayed_ = value; }
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment value) { alignment_ = value; }
+    std::wstring face_state() const override;
 
 protected:
     void NativeClicked() override;
@@ -495,6 +496,7 @@ public:
     // Setting it to true fires OnClick and clears the siblings.
     bool Checked() const { return checked_; }
     void SetChecked(bool value);
+    std::wstring face_state() const override { return checked_ ? L"checked" : L"unchecked"; }
 
 protected:
     void NativeClicked() override;

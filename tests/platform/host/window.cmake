@@ -4,7 +4,7 @@ add_library(host_window_test_plugin MODULE ${LUMORA_FRAGMENT_DIR}/window_test_pl
 # Like any plugin, its own symbols bind inside it, never to the host's.
 set_target_properties(host_window_test_plugin PROPERTIES PREFIX "" LINK_DEPENDS ${CMAKE_SOURCE_DIR}/plugin/lumora.map)
 target_link_options(host_window_test_plugin PRIVATE "LINKER:--version-script=${CMAKE_SOURCE_DIR}/plugin/lumora.map")
-target_link_libraries(host_window_test_plugin PRIVATE vcl_controls teskar_abi ${CMAKE_DL_LIBS})
+target_link_libraries(host_window_test_plugin PRIVATE vcl_controls vcl_dialogs dx_standin teskar_abi ${CMAKE_DL_LIBS})
 target_compile_definitions(host_window_test_plugin PRIVATE
   LUMORA_WINDOW_TEST_DATA="${LUMORA_FRAGMENT_DIR}/window_test_data")
 

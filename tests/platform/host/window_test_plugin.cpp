@@ -1,16 +1,23 @@
 // A small plugin library for the tests of the host's window: a ribbon group
 // with a button that has pictures and opens a modal form, a context button,
-// and a tab sheet whose page holds a panel kept at the placement size. It
-// posts itself a message on every selection change. What it sees, it prints.
+// a tab sheet whose page holds a panel kept at the placement size, and a
+// modeless Tools window with a page control, a toggle and buttons that open
+// every kind of modal window. It posts itself a message on every selection
+// change. What it sees, it prints.
 #include <dlfcn.h>
 #include <iostream>
 #include <string>
 
 #include "platform/abi/teskar_api.h"
+#include "platform/dx/page_control.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/win/message_box.h"
 
 namespace {
 
@@ -83,6 +90,104 @@ void AskClicked()
         "\", grid row " + std::to_string(grid->Row()) + " column " + std::to_string(grid->Col()));
 }
 
+// A long task with the host's progress bar; the user may cancel it.
+void CountClicked();
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+// The modeless Tools window: two pages with an edit each, a check box that
+// keeps the page from changing, a toggle, and a button for each kind of
+// modal window.
+class ToolsForm : public TForm {
+public:
+    ToolsForm() : TForm(nullptr)
+    {
+        SetName(L"ToolsForm");
+        SetCaption(L"Tools");
+        SetBounds(200, 120, 420, 300);
+        pages = new TcxPageControl(this);
+        pages->SetName(L"ToolsPages");
+        pages->SetParent(this);
+        pages->SetBounds(0, 0, 420, 150);
+        TEdit* edits[2] = {};
+        const wchar_t* captions[] = {L"&First", L"Second"};
+        const wchar_t* names[] = {L"FirstEdit", L"SecondEdit"};
+        for (int i = 0; i < 2; ++i) {
+            auto* sheet = new TcxTabSheet(this);
+            sheet->SetCaption(captions[i]);
+            sheet->SetPageControl(pages);
+            edits[i] = new TEdit(this);
+            edits[i]->SetName(names[i]);
+            edits[i]->SetParent(sheet);
+            edits[i]->SetBounds(10, 10, 200, 24);
+        }
+        pages->OnChanging = [this](TObject*, bool& allow) {
+            allow = !keep->Checked();
+            Say(allow ? "page changing" : "page change refused");
+        };
+        pages->OnChange = [this](TObject*) { Say("page changed to " + Narrow(pages->ActivePage()->Caption())); };
+        keep = new TCheckBox(this);
+        keep->SetName(L"KeepPage");
+        keep->SetCaption(L"Keep the page");
+        keep->SetParent(this);
+        keep->SetBounds(10, 160, 150, 20);
+        auto* toggle = new TSpeedButton(this);
+        toggle->SetName(L"ToggleButton");
+        toggle->SetCaption(L"Toggle");
+        toggle->SetGroupIndex(1);
+        toggle->SetAllowAllUp(true);
+        toggle->SetParent(this);
+        toggle->SetBounds(170, 158, 80, 24);
+        int left = 10;
+        auto button = [this, &left](const wchar_t* caption, std::function<void()> run) {
+            auto* b = new TButton(this);
+            b->SetCaption(caption);
+            b->SetParent(this);
+            b->SetBounds(left, 200, 75, 25);
+            b->OnClick = [run](TObject*) { run(); };
+            left += 80;
+        };
+        button(L"Question", [] { AskClicked(); });
+        button(L"Message", [this] { MessageBoxW(Handle(), L"A message", L"Note", MB_OK); });
+        button(L"Save", [] {
+            TSaveDialog dialog(nullptr);
+            Say(dialog.Execute() ? "saved as " + Narrow(dialog.FileName()) : "save cancelled");
+        });
+        button(L"Menu", [this] {
+            auto* popup = new TPopupMenu(this);
+            auto* item = new TMenuItem(popup);
+            item->SetCaption(L"One");
+            item->OnClick = [](TObject*) { Say("menu item One"); };
+            popup->Items()->Add(item);
+            TPoint at = ClientToScreen(TPoint(10, 230));
+            popup->Popup(at.x, at.y);
+        });
+        button(L"Count", [] { CountClicked(); });
+        SetActiveControl(edits[0]);
+    }
+    // The sheets go with the form, changing pages: nothing is said then.
+    ~ToolsForm() override
+    {
+        pages->OnChanging = nullptr;
+        pages->OnChange = nullptr;
+    }
+
+    TcxPageControl* pages = nullptr;
+    TCheckBox* keep = nullptr;
+};
+
+ToolsForm* g_tools = nullptr;
+
+void ToolsClicked()
+{
+    if (!g_tools)
+        g_tools = new ToolsForm();
+    g_tools->Show();
+}
+
 void MarkClicked()
 {
     Say("context button clicked");
@@ -107,7 +212,6 @@ void WriteClicked()
 
 void PropertiesChanged() { Say("properties changed"); }
 
-// A long task with the host's progress bar; the user may cancel it.
 void CountClicked()
 {
     HOST(show_progress_bar)(g_id, 1, 0, L"Counting");
@@ -193,6 +297,8 @@ extern "C" __attribute__((visibility("default"))) void on_plugin_load(std::int32
     HOST(set_button_text)(id, count, L"Count", L"Counts with a progress bar");
     std::int32_t write = HOST(create_button)(id, group, WriteClicked);
     HOST(set_button_text)(id, write, L"Write", L"Writes two properties");
+    std::int32_t tools = HOST(create_button)(id, group, ToolsClicked);
+    HOST(set_button_text)(id, tools, L"Tools", L"Opens the Tools window");
     g_sheet = HOST(create_tab_sheet)(id, L"Test sheet", 0);
 }
 
@@ -200,4 +306,6 @@ extern "C" __attribute__((visibility("default"))) void on_plugin_unload()
 {
     delete g_panel;
     g_panel = nullptr;
+    delete g_tools;
+    g_tools = nullptr;
 }

@@ -190,6 +190,123 @@ TEST_F(HostWindow, APluginsButtonsSheetAndFormsWorkAsForAUser)
     EXPECT_NE(after.find("main window closed"), std::string::npos);
 }
 
+// Every kind of modal window opened from the Tools window gives the
+// activation back to it when it closes, with the focus on the edit that
+// had it; one opened from the main window gives it back to the main window.
+TEST_F(HostWindow, AClosedModalWindowActivatesTheWindowThatOpenedIt)
+{
+    const std::string script = R"(plugin ${PLUGIN}
+press Tools
+answer modal press OK
+press Question
+echo == after the form
+print windows
+print control FirstEdit Tools
+answer modal press OK
+press Message
+echo == after the message box
+print windows
+print control FirstEdit Tools
+answer modal press Cancel
+press Save
+echo == after the save dialog
+print windows
+print control FirstEdit Tools
+answer modal menu One
+press Menu
+echo == after the menu
+print windows
+print control FirstEdit Tools
+press Count
+echo == after the progress dialog
+print windows
+print control FirstEdit Tools
+answer modal press OK
+press Ask Teskar
+echo == after the main window's form
+print windows
+)";
+    Outcome run = Teskar(script);
+    const std::string& out = run.output;
+    ASSERT_EQ(run.status, 0) << out;
+    for (const char* after : {"form", "message box", "save dialog", "menu", "progress dialog"}) {
+        std::string part = out.substr(out.find(std::string("== after the ") + after));
+        part = part.substr(0, part.find("\n==", 1));
+        EXPECT_NE(part.find("window \"Tools\" QWidget ToolsForm 404x261 (active)"), std::string::npos) << after << "\n" << part;
+        EXPECT_NE(part.find("control FirstEdit: \"\" enabled visible focused"), std::string::npos) << after << "\n" << part;
+    }
+    const std::string last = out.substr(out.find("== after the main window's form"));
+    EXPECT_NE(last.find("window \"Teskar\" QMainWindow teskar-main-window 1100x720 (active)"), std::string::npos) << last;
+    EXPECT_EQ(last.find("ToolsForm 404x261 (active)"), std::string::npos) << last;
+}
+
+// The pages change by a click on a tab (the host's press finds a tab by
+// its caption), by Ctrl+Tab and Ctrl+Shift+Tab, each asking OnChanging
+// first; the focus on the old page goes to the new one. A refused change
+// keeps the page. The toggle stays down until pressed again; click-at
+// clicks a point of the window.
+TEST_F(HostWindow, PagesTogglesAndPointsAnswerTheMouseAndKeys)
+{
+    const std::string script = R"(plugin ${PLUGIN}
+press Tools
+print control First
+print control Second
+press Second
+print control Second
+print control SecondEdit
+print control FirstEdit Tools
+keys Ctrl+Tab
+print control First
+print control FirstEdit Tools
+keys Ctrl+Shift+Tab
+print control Second
+echo == keeping the page
+press "Keep the page"
+print control KeepPage
+press First
+keys Ctrl+Tab
+print control Second
+press Toggle
+print control ToggleButton
+press Toggle
+print control ToggleButton
+press "Keep the page"
+click-at 20 10 Tools
+print control First
+print control FirstEdit
+)";
+    Outcome run = Teskar(script);
+    const std::string& out = run.output;
+    ASSERT_EQ(run.status, 0) << out;
+    EXPECT_NE(out.find("control First: \"First\" enabled visible unfocused selected\n"
+                       "control Second: \"Second\" enabled visible unfocused\n"
+                       "plugin: page changing\n"
+                       "plugin: page changed to Second\n"
+                       "control Second: \"Second\" enabled visible unfocused selected\n"
+                       "control SecondEdit: \"\" enabled visible focused\n"
+                       "control FirstEdit: \"\" enabled hidden unfocused\n"
+                       "plugin: page changing\n"
+                       "plugin: page changed to &First\n"
+                       "control First: \"First\" enabled visible unfocused selected\n"
+                       "control FirstEdit: \"\" enabled visible focused\n"
+                       "plugin: page changing\n"
+                       "plugin: page changed to Second\n"
+                       "control Second: \"Second\" enabled visible unfocused selected\n"),
+              std::string::npos) << out;
+    const std::string kept = out.substr(out.find("== keeping the page"));
+    EXPECT_NE(kept.find("control KeepPage: \"Keep the page\" enabled visible unfocused checked\n"
+                        "plugin: page change refused\n"
+                        "plugin: page change refused\n"
+                        "control Second: \"Second\" enabled visible unfocused selected\n"
+                        "control ToggleButton: \"Toggle\" enabled visible unfocused down\n"
+                        "control ToggleButton: \"Toggle\" enabled visible unfocused up\n"
+                        "plugin: page changing\n"
+                        "plugin: page changed to &First\n"
+                        "control First: \"First\" enabled visible unfocused selected\n"
+                        "control FirstEdit: \"\" enabled visible focused\n"),
+              std::string::npos) << kept;
+}
+
 TEST_F(HostWindow, ScriptsFailClearlyInsteadOfHanging)
 {
     struct Case {
