@@ -22,7 +22,7 @@ lumora_test(NAME gui_report_dialog_tests HOST QT
 # The report road through the host window and the real plugin library.
 lumora_test(NAME gui_report_road_tests
   SOURCES ${LUMORA_FRAGMENT_DIR}/report_road_tests.cpp
-  LIBS lumora_test_readback)
+  LIBS lumora_test_readback Qt6::Gui)
 target_compile_definitions(gui_report_road_tests PRIVATE
   LUMORA_TESKAR_PATH="$<TARGET_FILE:teskar>"
   LUMORA_PLUGIN_PATH="$<TARGET_FILE:lumora>"

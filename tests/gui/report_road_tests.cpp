@@ -1,11 +1,14 @@
 // The report road in the host window, driven by a script as a user drives
 // it, with the workbook read back by openpyxl: header block, outline,
 // sorted rows, theme fills and the model views picture; the saved file is
-// opened through the shell. A save cancelled on its progress bar keeps the
-// old workbook.
+// opened through the shell. The dialog keeps the activation when the
+// chooser closes, and the pictures of both pages show their own tab
+// selected. A save cancelled on its progress bar keeps the old workbook.
 #include "tests/support/workbook_readback.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +70,21 @@ struct ScriptRun {
     }
 };
 
+// The length of the run of the tab frame's colour along the top row of the
+// picture, and where it starts: the frame of the selected tab.
+std::pair<int, int> SelectedTabTop(const QImage& picture)
+{
+    const QRgb frame = picture.pixel(picture.width() - 1, 21);  // the line under the tabs
+    int start = -1, length = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        if (picture.pixel(x, 0) == frame) {
+            if (start < 0)
+                start = x;
+            ++length;
+        }
+    return {start, length};
+}
+
 TEST(ReportRoad, ColumnsPreviewSortThemesAndWorkbook)
 {
     const ScriptRun run("report-road", LUMORA_ROAD_SCRIPT);
@@ -76,6 +94,31 @@ TEST(ReportRoad, ColumnsPreviewSortThemesAndWorkbook)
     EXPECT_NE(output.find("window \"Report\" QWidget formExport"), std::string::npos) << output;
     EXPECT_NE(output.find("progress bar shown [Lumora]"), std::string::npos) << output;
     EXPECT_NE(output.find("== saved"), std::string::npos);
+    const std::string chooser = output.substr(output.find("== after the chooser"));
+    EXPECT_EQ(chooser.find("window \"Report\""), chooser.find("window \"Report\" QWidget formExport 658x553 (active)"))
+        << chooser;
+    EXPECT_NE(output.find("control Columns: \"Columns\" enabled visible unfocused selected"), std::string::npos) << output;
+    EXPECT_NE(output.find("control Preview: \"Preview\" enabled visible unfocused selected"), std::string::npos) << output;
+
+    // Each page's picture: its tab framed and in the page's white, the other
+    // one flat in the row's grey; Columns comes first.
+    const QImage columns((folder / "columns.png").string().c_str());
+    const QImage preview((folder / "preview.png").string().c_str());
+    ASSERT_FALSE(columns.isNull());
+    ASSERT_FALSE(preview.isNull());
+    const auto [columnsStart, columnsWidth] = SelectedTabTop(columns);
+    const auto [previewStart, previewWidth] = SelectedTabTop(preview);
+    EXPECT_EQ(columnsStart, 0);
+    EXPECT_GT(columnsWidth, 30);
+    EXPECT_EQ(previewStart, columnsWidth) << "the Preview tab follows the Columns tab";
+    EXPECT_GT(previewWidth, 30);
+    const int inColumns = 2, inPreview = columnsWidth + 2;
+    EXPECT_EQ(columns.pixel(inColumns, 12) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(columns.pixel(inPreview, 12) & 0xFFFFFF, 0xF0F0F0u);
+    EXPECT_EQ(preview.pixel(inColumns, 12) & 0xFFFFFF, 0xF0F0F0u);
+    EXPECT_EQ(preview.pixel(inPreview, 12) & 0xFFFFFF, 0xFFFFFFu);
+
+    // Opened through the shell once saved.
     EXPECT_EQ(run.Opened(), (folder / "report.xlsx").string());
 
     const lumora_test::Workbook book = lumora_test::ReadBack((folder / "report.xlsx").string());
