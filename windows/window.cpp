@@ -69,8 +69,19 @@ void Window::localize_children(TWinControl* container)
         if (auto* windowed = dynamic_cast<TWinControl*>(child))
             localize_children(windowed);
     }
-    for (int i = 0; i < container->ComponentCount(); ++i)
-        LocalizeComponent(container->Components(i));
+    localize_owned(container);
+}
+
+void Window::localize_owned(TComponent* owner)
+{
+    // Menus and action lists built in code own their items: the items are
+    // translated with them. Controls are reached through their parents.
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        TComponent* component = owner->Components(i);
+        LocalizeComponent(component);
+        if (!dynamic_cast<TControl*>(component))
+            localize_owned(component);
+    }
 }
 
 void Window::LocalizeAll()

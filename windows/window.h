@@ -21,8 +21,9 @@ public:
 
     // The host's colours changed: the form takes host colour 1.
     virtual void ApplyGuiColor(bool touchMode);
-    // Translates every child control (depth first) and owned component; the
-    // window's own caption stays.
+    // Translates every child control (depth first) and owned component, and
+    // what those components own in turn (a menu's items); the window's own
+    // caption stays.
     virtual void LocalizeAll();
     // Caption and hint of a control, each when not empty.
     virtual void LocalizeControl(TControl* control);
@@ -46,6 +47,7 @@ protected:
 
 private:
     void localize_children(TWinControl* container);
+    void localize_owned(TComponent* owner);
 };
 
 } // namespace vcl

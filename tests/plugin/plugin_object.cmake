@@ -9,6 +9,7 @@ lumora_test(NAME plugin_object_tests HOST QT
     ${LUMORA_FRAGMENT_DIR}/plugin_report_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/plugin_commands_tests.cpp
     ${LUMORA_FRAGMENT_DIR}/plugin_detach_tests.cpp
+    ${LUMORA_FRAGMENT_DIR}/plugin_texts_tests.cpp
   LIBS plugin_object lumora_test_host lumora_test_ui)
 add_dependencies(plugin_object_tests lumora_data)
 add_custom_command(TARGET plugin_object_tests POST_BUILD

@@ -81,4 +81,29 @@ TEST_F(WindowTexts, LocalizeAllWalksControlsAndExactMenuItemsAndActions)
         << "empty texts are never sent";
 }
 
+// Menus and their items made in code belong to the menu, not the window:
+// they are translated all the same, each text once, and a control that owns
+// components is reached once, through its parent.
+TEST_F(WindowTexts, ItemsOwnedByAMenuOrAnItemAreTranslatedOnce)
+{
+    vcl::Window window(base.get());
+    auto* popup = new TPopupMenu(&window);
+    auto* item = new TMenuItem(popup);
+    item->SetCaption(L"menu.Open");
+    popup->Items()->Add(item);
+    auto* sub = new TMenuItem(item);
+    sub->SetCaption(L"text.Report");
+    item->Add(sub);
+    auto* panel = new TWinControl(&window);
+    panel->SetParent(&window);
+    auto* panelItem = new TMenuItem(panel);
+    panelItem->SetHint(L"text.Hint");
+
+    window.LocalizeAll();
+    EXPECT_EQ(item->Caption(), L"Open");
+    EXPECT_EQ(sub->Caption(), L"Report");
+    EXPECT_EQ(panelItem->Hint(), L"A hint");
+    EXPECT_EQ(KeysAsked(), (Strings{"text.Hint", "menu.Open", "text.Report"}));
+}
+
 } // namespace
