@@ -1,8 +1,9 @@
 #include "platform/xls/xlsx_cell_store.h"
 
+#include "platform/xls/xls_errors.h"
+
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
 
 namespace xlsx {
 
@@ -127,7 +128,7 @@ std::uint32_t CellStore::AddText(std::string_view utf8)
 {
     constexpr std::size_t limit = std::numeric_limits<std::uint32_t>::max();
     if (textBytes_.size() + utf8.size() > limit || texts_.size() >= limit)
-        throw std::length_error("the texts of one sheet exceed 4 GB");
+        throw EXLSReadError("The texts of the worksheet come to more than 4 GB.");
     texts_.emplace_back(static_cast<std::uint32_t>(textBytes_.size()), static_cast<std::uint32_t>(utf8.size()));
     textBytes_.append(utf8);
     return static_cast<std::uint32_t>(texts_.size() - 1);

@@ -295,15 +295,15 @@ public:
         if (depth == 2 && name == "si") {
             inItem_ = true;
             index_ = count_++;
-            wanted_now_ = next_ < wanted_.size() && wanted_[next_] == index_;
+            wantedNow_ = next_ < wanted_.size() && wanted_[next_] == index_;
             text_.clear();
             tooLong_ = false;
         } else if (depth == 3 && inItem_) {
-            inT_ = wanted_now_ && name == "t";
+            inT_ = wantedNow_ && name == "t";
             inRun_ = name == "r";
             runTextSeen_ = false;
         } else if (depth == 4 && inRun_ && name == "t" && !runTextSeen_) {
-            inT_ = wanted_now_;
+            inT_ = wantedNow_;
             runTextSeen_ = true;
         }
     }
@@ -316,7 +316,7 @@ public:
             inRun_ = false;
         if (depth == 2 && inItem_) {
             inItem_ = false;
-            if (wanted_now_)
+            if (wantedNow_)
                 Keep();
         }
     }
@@ -334,7 +334,8 @@ public:
         return "shared string " + std::to_string(index_) + usedBy_(index_);
     }
 
-    const std::vector<SharedText>& Found() const { return found_; }
+    // What was found for each index wanted, in their order.
+    std::vector<SharedText> TakeFound() { return std::move(found_); }
 
 private:
     void Keep()
@@ -358,7 +359,7 @@ private:
     UsedBy usedBy_;
     std::size_t next_ = 0;
     std::uint32_t index_ = 0, count_ = 0;
-    bool inItem_ = false, wanted_now_ = false, inT_ = false, inRun_ = false, runTextSeen_ = false, tooLong_ = false;
+    bool inItem_ = false, wantedNow_ = false, inT_ = false, inRun_ = false, runTextSeen_ = false, tooLong_ = false;
     std::string text_;
 };
 
@@ -401,7 +402,7 @@ void ReadWorksheetPart(PartStream& sheetPart, const std::string& sheetName, cons
         if (const std::unique_ptr<PartStream> shared = openShared()) {
             SharedStringsReader strings(wanted, store, [&store](std::uint32_t index) { return FirstUser(store, index); });
             partBytes += StreamXml(*shared, sharedName, strings);
-            found = strings.Found();
+            found = strings.TakeFound();
         }
     }
 
