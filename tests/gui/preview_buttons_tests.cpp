@@ -9,6 +9,7 @@
 #include "qd/panel.h"
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 
 namespace lumora_test {
@@ -80,6 +81,34 @@ TEST_F(PreviewButtons, ATogglePressedByTheMouseStaysDownAndASecondClickLetsItUp)
     EXPECT_EQ(Pressed(bar, autoSelect), 0.0);
     EXPECT_TRUE(services->settings->panelOptionsVisible);
     EXPECT_EQ(Pressed(bar, options), 1.0);
+}
+
+// The darkest pixel of a button's caption (right of its image square).
+int DarkestCaption(const QImage& bar, QD_custom_button* button)
+{
+    int darkest = 255;
+    for (int y = button->Top() + 3; y < button->Top() + button->Height() - 3; ++y)
+        for (int x = button->Left() + button->Height(); x < button->Left() + button->Width() - 2; ++x) {
+            const COLORREF c = ui_test::pixel(bar, x, y);
+            darkest = std::min(darkest, (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000);
+        }
+    return darkest;
+}
+
+TEST_F(PreviewButtons, ADisabledToolButtonIsGreyedAndItsClickBuildsNothing)
+{
+    UseSampleModel();
+    OpenDialog();
+    ShowPreview();
+    QD_custom_button* refresh = page().buttonRegenerate;
+    ASSERT_FALSE(refresh->Enabled()) << "the report is built and unchanged";
+    const QImage bar = Bar();
+    EXPECT_GE(DarkestCaption(bar, refresh), 100) << "grey caption";
+    EXPECT_LT(DarkestCaption(bar, page().buttonUpdateColors), 60) << "an enabled neighbour's is dark";
+    host.log.Clear();
+    ui_test::click(refresh, refresh->Width() / 2, refresh->Height() / 2);
+    ui_test::process_events();
+    EXPECT_TRUE(CallTexts("get_all_objects_id").empty());
 }
 
 } // namespace
