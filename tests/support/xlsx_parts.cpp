@@ -14,7 +14,11 @@
 
 namespace testxlsx {
 
-std::string Zip(const Parts& parts, bool deflate)
+namespace {
+
+// The archive of the parts; the part named streamed.name, if any, takes its
+// bytes from the callback and is deflated at the fastest level.
+std::string Archive(const Parts& parts, bool deflate, const StreamedPart& streamed)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -24,11 +28,16 @@ std::string Zip(const Parts& parts, bool deflate)
     if (!archive)
         throw std::runtime_error("zip_open_from_source failed");
     for (const auto& [name, content] : parts) {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        const bool fromCallback = !streamed.name.empty() && name == streamed.name;
+        zip_source_t* source = fromCallback ? zip_source_function(archive, streamed.callback, streamed.state)
+                                            : zip_source_buffer(archive, content.data(), content.size(), 0);
         const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
         if (index < 0)
             throw std::runtime_error("zip_file_add failed");
-        if (!deflate && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) < 0)
+        const auto at = static_cast<zip_uint64_t>(index);
+        if (fromCallback && zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 1) < 0)
+            throw std::runtime_error("zip_set_file_compression failed");
+        if (!deflate && !fromCallback && zip_set_file_compression(archive, at, ZIP_CM_STORE, 0) < 0)
             throw std::runtime_error("zip_set_file_compression failed");
     }
     if (zip_close(archive) < 0)
@@ -43,6 +52,18 @@ std::string Zip(const Parts& parts, bool deflate)
     zip_source_free(buffer);
     zip_error_fini(&error);
     return bytes;
+}
+
+}  // namespace
+
+std::string Zip(const Parts& parts, bool deflate)
+{
+    return Archive(parts, deflate, StreamedPart{});
+}
+
+std::string Zip(const Parts& parts, const StreamedPart& streamed)
+{
+    return Archive(parts, true, streamed);
 }
 
 Parts MinimalParts(const std::string& sheetData, const std::string& sharedItems)

@@ -593,36 +593,6 @@ struct BlankSheetSource {
     }
 };
 
-// A minimal workbook whose sheet inflates to more than a part may hold.
-std::string InflatingWorkbook(BlankSheetSource& sheet)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    const testxlsx::Parts parts = MinimalParts("");
-    for (const auto& [name, content] : parts) {
-        zip_source_t* source = name == "xl/worksheets/sheet1.xml"
-                                   ? zip_source_function(archive, &BlankSheetSource::Callback, &sheet)
-                                   : zip_source_buffer(archive, content.data(), content.size(), 0);
-        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
-        EXPECT_GE(index, 0);
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
-    }
-    EXPECT_EQ(zip_close(archive), 0);
-    std::string bytes;
-    zip_source_open(buffer);
-    zip_source_seek(buffer, 0, SEEK_END);
-    bytes.resize(static_cast<size_t>(zip_source_tell(buffer)));
-    zip_source_seek(buffer, 0, SEEK_SET);
-    zip_source_read(buffer, bytes.data(), bytes.size());
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    return bytes;
-}
-
 // Writes a 32-bit little-endian number into the bytes.
 void Put32(std::string& bytes, size_t at, std::uint32_t value)
 {
@@ -659,7 +629,8 @@ TEST(XlsReader, RefusesPartsInflatingPastTheBound)
 {
     BlankSheetSource sheet;
     sheet.spaces = xlsx::kMaxPartSize + 1;
-    const std::string bomb = InflatingWorkbook(sheet);
+    const std::string bomb =
+        Zip(MinimalParts(""), testxlsx::StreamedPart{"xl/worksheets/sheet1.xml", &BlankSheetSource::Callback, &sheet});
     ASSERT_LT(bomb.size(), 2u << 20);
     const std::string understated = WithSheetSizeUnderstated(bomb);
     ASSERT_NE(understated, bomb);
