@@ -158,11 +158,8 @@ void Excel::WriteReportSheet()
     const int columns = static_cast<int>(definition_.Columns.Count());
     WriteHeaderBlock(columns);
     WriteHeaderRows(columns);
-    // The outline is laid out first: each row goes to the file with its level.
-    const std::int32_t first = current_row_;
-    WalkRows(&definition_.Sheet.root, [](xls::Row*) {}, [&](int row1, int row2) { sheet_->GroupRows(row1, row2); });
-    current_row_ = first;
-    WalkRows(&definition_.Sheet.root, [&](xls::Row* row) { WriteRow(row); }, [](int, int) {});
+    std::vector<std::int32_t> group_ends;
+    WriteRows(&definition_.Sheet.root, group_ends);
 }
 
 void Excel::WriteHeaderBlock(int columns)
@@ -232,26 +229,43 @@ void Excel::WriteHeaderRows(int columns)
         write(UnitLine);
 }
 
-void Excel::WalkRows(xls::Row* row, const std::function<void(xls::Row*)>& visit, const std::function<void(int, int)>& group)
+int Excel::SheetRowsOf(const xls::Row* row)
 {
+    int rows = 1;
+    if (!row->is_not_expandable())
+        for (const xls::Row* child = row->FirstChild(); child; child = child->NextSibling())
+            rows += SheetRowsOf(child);
+    return rows;
+}
+
+void Excel::WriteRows(xls::Row* row, std::vector<std::int32_t>& group_ends)
+{
+    // Each row goes to the file complete, its outline level with it: one
+    // level for each enclosing group whose range reaches the row.
     const std::int32_t own_row = current_row_;
-    visit(row);
-    if (!row->is_not_expandable()) {
-        for (xls::Row* child = row->FirstChild(); child; child = child->NextSibling()) {
-            ++current_row_;
-            WalkRows(child, visit, group);
-        }
-    }
-    if (row == &definition_.Sheet.root)
+    for (const std::int32_t last : group_ends)
+        if (own_row <= last)
+            sheet_->GroupRows(own_row, own_row);
+    WriteRow(row);
+    if (row->is_not_expandable())
         return;
-    // The group ends before the row's own closing rows, when it has them.
-    std::int32_t last = current_row_;
-    if (!definition_.SummaryOnTop && row->summary_row)
-        --last;
-    if (definition_.ExtraSpacing && row->spacing_row)
-        --last;
-    if (own_row + 1 <= last)
-        group(own_row + 1, last);
+    const bool grouped = row != &definition_.Sheet.root;
+    if (grouped) {
+        // The group takes the rows below the row, and ends before the row's
+        // own closing rows when it has them.
+        std::int32_t last = own_row + SheetRowsOf(row) - 1;
+        if (!definition_.SummaryOnTop && row->summary_row)
+            --last;
+        if (definition_.ExtraSpacing && row->spacing_row)
+            --last;
+        group_ends.push_back(last);
+    }
+    for (xls::Row* child = row->FirstChild(); child; child = child->NextSibling()) {
+        ++current_row_;
+        WriteRows(child, group_ends);
+    }
+    if (grouped)
+        group_ends.pop_back();
 }
 
 void Excel::WriteRow(xls::Row* row)

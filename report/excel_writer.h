@@ -10,9 +10,9 @@
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace exporter {
 
@@ -50,10 +50,11 @@ private:
     void WriteReportSheet();
     void WriteHeaderBlock(int columns);
     void WriteHeaderRows(int columns);
-    // Walks the rows from `row` down in sheet order, the current row at each
-    // row's sheet row: visit(row) before its children, and group(first, last)
-    // after them with the rows its outline group covers, when there are any.
-    void WalkRows(xls::Row* row, const std::function<void(xls::Row*)>& visit, const std::function<void(int, int)>& group);
+    // The rows from `row` down in sheet order, from the current row on;
+    // group_ends holds the last row of each enclosing outline group.
+    void WriteRows(xls::Row* row, std::vector<std::int32_t>& group_ends);
+    // The number of sheet rows of a row and the rows below it.
+    static int SheetRowsOf(const xls::Row* row);
     // The cells of one row at the current row, then progress.
     void WriteRow(xls::Row* row);
     void WriteCell(int column, const xls::Cell& cell, std::uint32_t row_color);

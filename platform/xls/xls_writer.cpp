@@ -175,22 +175,30 @@ Worksheet::RowData& Worksheet::Row(int row)
     // Rows go to the file in order: a later row completes those above it.
     if (document_->Writing() && row > first_held_)
         HandRowsBefore(row);
+    return Held(row);
+}
+
+Worksheet::RowData& Worksheet::Held(int row)
+{
     const auto index = static_cast<std::size_t>(row - first_held_);
-    if (index >= rows_.size())
-        rows_.resize(index + 1);
+    while (index >= rows_.size()) {
+        // A handed row's buffers serve the next one.
+        rows_.push_back(std::move(spare_));
+        spare_ = RowData();
+    }
     return rows_[index];
 }
 
-Worksheet::RowOptions& Worksheet::Options(int row)
+const Worksheet::RowData* Worksheet::FindRow(int row) const
 {
-    if (static_cast<std::size_t>(row) >= options_.size())
-        options_.resize(static_cast<std::size_t>(row) + 1);
-    return options_[static_cast<std::size_t>(row)];
+    if (row < first_held_ || static_cast<std::size_t>(row - first_held_) >= rows_.size())
+        return nullptr;
+    return &rows_[static_cast<std::size_t>(row - first_held_)];
 }
 
 int Worksheet::RowCount() const
 {
-    return std::max(first_held_ + static_cast<int>(rows_.size()), static_cast<int>(options_.size()));
+    return first_held_ + static_cast<int>(rows_.size());
 }
 
 Worksheet::CellData& Worksheet::At(int col, int row)
@@ -211,9 +219,10 @@ Worksheet::CellData& Worksheet::At(int col, int row)
 
 const Worksheet::CellData* Worksheet::Find(int col, int row) const
 {
-    if (row < first_held_ || static_cast<std::size_t>(row - first_held_) >= rows_.size())
+    const RowData* data = FindRow(row);
+    if (!data)
         return nullptr;
-    const std::vector<CellData>& cells = rows_[static_cast<std::size_t>(row - first_held_)].cells;
+    const std::vector<CellData>& cells = data->cells;
     auto at = std::lower_bound(cells.begin(), cells.end(), col, [](const CellData& c, int column) { return c.col < column; });
     return at != cells.end() && at->col == col ? &*at : nullptr;
 }
@@ -340,14 +349,13 @@ void Worksheet::SetRowHeightPixels(int row, int pixels)
 {
     if (row < 0 || row >= static_cast<int>(LXW_ROW_MAX))
         throw EXLSWriteError(L"Row index out of range.");
-    CheckHeld(row);
-    Options(row).height = std::max(0, pixels);
+    Row(row).height = std::max(0, pixels);
 }
 
 int Worksheet::RowHeightPixels(int row) const
 {
-    const bool set = row >= 0 && static_cast<std::size_t>(row) < options_.size() && options_[static_cast<std::size_t>(row)].height >= 0;
-    return set ? options_[static_cast<std::size_t>(row)].height : LXW_DEF_ROW_HEIGHT_PIXELS;  // 15 points at 96 DPI
+    const RowData* data = FindRow(row);
+    return data && data->height >= 0 ? data->height : LXW_DEF_ROW_HEIGHT_PIXELS;  // 15 points at 96 DPI
 }
 
 void Worksheet::GroupRows(int row1, int row2)
@@ -356,18 +364,22 @@ void Worksheet::GroupRows(int row1, int row2)
         return;
     if (row1 < 0)
         throw EXLSWriteError(L"Row index out of range.");
+    if (row2 >= static_cast<int>(LXW_ROW_MAX))
+        throw EXLSWriteError(L"Row index out of range.");
     CheckHeld(row1);
-    Options(row2);
+    // The rows stay held: grouping hands none to the file.
+    Held(row2);
     for (int r = row1; r <= row2; ++r)
-        if (options_[static_cast<std::size_t>(r)].level >= MaxOutlineLevel)
+        if (Held(r).level >= MaxOutlineLevel)
             throw EXLSWriteError(L"Row grouping level more than 7.");
     for (int r = row1; r <= row2; ++r)
-        ++options_[static_cast<std::size_t>(r)].level;
+        ++Held(r).level;
 }
 
 int Worksheet::OutlineLevel(int row) const
 {
-    return row >= 0 && static_cast<std::size_t>(row) < options_.size() ? options_[static_cast<std::size_t>(row)].level : 0;
+    const RowData* data = FindRow(row);
+    return data ? data->level : 0;
 }
 
 void Worksheet::InsertPng(int col, int row, std::string png, const std::wstring& name, int x_offset, int y_offset, double scale)
@@ -406,22 +418,17 @@ void Worksheet::HandCell(lxw_worksheet* worksheet, std::uint32_t row, const RowD
     }
 }
 
-void Worksheet::HandRow(lxw_worksheet* worksheet, int row, RowData* data)
+void Worksheet::HandRow(lxw_worksheet* worksheet, int row, RowData& data)
 {
     const auto sheet_row = static_cast<lxw_row_t>(row);
-    const RowOptions row_options = static_cast<std::size_t>(row) < options_.size() ? options_[static_cast<std::size_t>(row)] : RowOptions();
-    if (row_options.level > 0 || row_options.height >= 0) {
+    if (data.level > 0 || data.height >= 0) {
         // Height and level go in one call: a later row call drops the level.
         lxw_row_col_options options{};
-        options.level = row_options.level;
+        options.level = data.level;
         worksheet_set_row_pixels_opt(worksheet, sheet_row, static_cast<std::uint32_t>(RowHeightPixels(row)), nullptr, &options);
     }
-    if (!data)
-        return;
-    for (const CellData& cell : data->cells)
-        HandCell(worksheet, sheet_row, *data, cell, document_->Format(cell.style));
-    // The library holds the row now.
-    *data = RowData();
+    for (const CellData& cell : data.cells)
+        HandCell(worksheet, sheet_row, data, cell, document_->Format(cell.style));
 }
 
 void Worksheet::HandRowsBefore(int end)
@@ -432,10 +439,22 @@ void Worksheet::HandRowsBefore(int end)
         worksheet_merge_range(worksheet, static_cast<lxw_row_t>(m.row1), static_cast<lxw_col_t>(m.col1),
                               static_cast<lxw_row_t>(m.row2), static_cast<lxw_col_t>(m.col2), "", nullptr);
     merges_.clear();
-    const int held_end = first_held_ + static_cast<int>(rows_.size());
-    for (int row = first_held_; row < end; ++row)
-        HandRow(worksheet, row, row < held_end ? &rows_[static_cast<std::size_t>(row - first_held_)] : nullptr);
-    rows_.erase(rows_.begin(), rows_.begin() + std::min(rows_.size(), static_cast<std::size_t>(end - first_held_)));
+    // The library holds the rows now.
+    const std::size_t handed = std::min(rows_.size(), static_cast<std::size_t>(end - first_held_));
+    for (std::size_t i = 0; i < handed; ++i) {
+        RowData& row = rows_[i];
+        HandRow(worksheet, first_held_ + static_cast<int>(i), row);
+        if (spare_.cells.capacity() < row.cells.capacity()) {
+            row.cells.clear();
+            row.texts.clear();
+            row.links.clear();
+            row.level = 0;
+            row.height = -1;
+            spare_ = std::move(row);
+        }
+        row = RowData();
+    }
+    rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(handed));
     first_held_ = end;
 }
 

@@ -95,13 +95,15 @@ public:
     // Merges a rectangle; a single cell is no merge and is skipped.
     void MergeCells(int col1, int row1, int col2, int row2);
     void SetColumnWidthPixels(int col, int pixels);
-    // The height of a row in pixels; a row not set has the default height.
+    // The height of a row in pixels; a row not set, or already in the file,
+    // has the default height.
     void SetRowHeightPixels(int row, int pixels);
     int RowHeightPixels(int row) const;
     // Puts rows row1..row2 one outline level deeper, not collapsed. Raises
     // EXLSWriteError "Row grouping level more than 7." when a row would go
     // deeper than seven levels; then no row changes.
     void GroupRows(int row1, int row2);
+    // The outline level of a row; 0 once the row is in the file.
     int OutlineLevel(int row) const;
     // Inserts a PNG picture (its file bytes) at a cell, sized by its own
     // pixels and the scale whatever the widths of the columns it covers.
@@ -129,10 +131,6 @@ private:
         std::vector<CellData> cells;  // ordered by column
         std::vector<std::string> texts;  // UTF-8
         std::vector<std::string> links;  // UTF-8
-    };
-    // What a row has besides its cells, kept for every row: it is small, and
-    // the outline is laid out before the rows are filled.
-    struct RowOptions {
         std::uint8_t level = 0;
         std::int32_t height = -1;  // pixels; -1: the default
     };
@@ -149,23 +147,27 @@ private:
 
     CellData& At(int col, int row);
     const CellData* Find(int col, int row) const;
+    // A held row for a cell or option: while the document is being written
+    // it hands every row above it to the file first.
     RowData& Row(int row);
-    RowOptions& Options(int row);
+    // A held row, made when missing, without handing any row.
+    RowData& Held(int row);
+    const RowData* FindRow(int row) const;
     void SetValue(int col, int row, Kind kind, double number);
     // Throws unless the row is still held (not yet in the file).
     void CheckHeld(int row) const;
     // Hands the held rows above `end` to the library, merges first, freeing
     // each row once written.
     void HandRowsBefore(int end);
-    void HandRow(lxw_worksheet* worksheet, int row, RowData* data);
+    void HandRow(lxw_worksheet* worksheet, int row, RowData& data);
     void HandCell(lxw_worksheet* worksheet, std::uint32_t row, const RowData& data, const CellData& cell, lxw_format* format);
     // Hands the rest of the sheet: merges, rows, column widths, pictures.
     void HandRest();
 
     Document* document_;
     std::vector<RowData> rows_;  // the held rows, from first_held_ on
+    RowData spare_;              // empty, with the buffers of a handed row
     int first_held_ = 0;         // the rows above are in the file
-    std::vector<RowOptions> options_;
     std::vector<Merge> merges_;  // not yet handed
     std::map<int, int> column_widths_;
     std::vector<Picture> pictures_;
