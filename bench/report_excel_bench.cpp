@@ -1,8 +1,17 @@
-// Writing the report of 40,000 and of 100,000 objects as a workbook through
-// the report writer, against writing the same cells with bare libxlsxwriter
-// calls in the same run; prints the ratio of the two times and of the two
-// peak memories for each size.
+// Writing the report of 10,000, 40,000 and 100,000 objects as a workbook
+// through the report writer, against writing the same cells with bare
+// libxlsxwriter calls in its constant-memory mode, in the same run. The two
+// sides run alternating, each run in a child process of its own (so that
+// its peak memory is its own), five times each unless the first argument
+// says otherwise; the bench prints the medians of time and of the peak
+// memory each run adds to the built report, and their ratios.
+// --without-links leaves the report's object-link column out: the workbook
+// library holds about 2 KB per hyperlink while it closes the workbook, on
+// both sides alike, and that share then drops out of the figures.
+//
+//   report_excel_bench [--without-links] [runs [objects...]]
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -13,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -51,7 +61,7 @@ lxw_color_t Rgb(std::uint32_t bbggrr)
 // The same cells, styles and outline written straight into libxlsxwriter.
 class BareWriter {
 public:
-    explicit BareWriter(const std::string& path) : book_(workbook_new(path.c_str())), sheet_(workbook_add_worksheet(book_, nullptr))
+    explicit BareWriter(const std::string& path) : book_(NewWorkbook(path)), sheet_(workbook_add_worksheet(book_, nullptr))
     {
         worksheet_outline_settings(sheet_, LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);
     }
@@ -79,6 +89,17 @@ public:
     void Close() { workbook_close(book_); }
 
 private:
+    // One row at a time in memory, the scratch files beside the workbook, as
+    // the report writer has them.
+    static lxw_workbook* NewWorkbook(const std::string& path)
+    {
+        static std::string folder = std::filesystem::path(path).parent_path().string();
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = folder.data();
+        return workbook_new_opt(path.c_str(), &options);
+    }
+
     lxw_format* Format(const xls::Cell& cell)
     {
         const auto key = std::make_tuple(cell.theme_fill_color, cell.theme_font_color, cell.bold, cell.borders.top.style,
@@ -175,58 +196,102 @@ long StatusKilobytes(const std::string& field)
     return -1;
 }
 
-// The peak resident memory a piece of work adds, in megabytes: freed memory
-// goes back first and the kernel's high-water mark is reset; -1 when the
-// kernel cannot reset it.
-double PeakMegabytes(const std::function<void()>& work)
+struct Run {
+    double milliseconds = 0;
+    double megabytes = -1;  // the peak resident memory the run adds; -1 when not measurable
+};
+
+// Runs a piece of work in a child process: its time, and the peak resident
+// memory it adds to what the process held before (the kernel's high-water
+// mark is reset first).
+Run InChild(void (*work)())
 {
-    malloc_trim(0);
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-        if (!reset)
-            return -1;
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(channel[0]);
+        malloc_trim(0);
+        bool reset = false;
+        {
+            std::ofstream clear("/proc/self/clear_refs");
+            clear << "5";
+            clear.flush();
+            reset = static_cast<bool>(clear);
+        }
+        const long base = StatusKilobytes("VmRSS");
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        Run run;
+        run.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const long peak = StatusKilobytes("VmHWM");
+        if (reset && base >= 0 && peak >= 0)
+            run.megabytes = static_cast<double>(peak - base) / 1024.0;
+        const bool sent = ::write(channel[1], &run, sizeof run) == static_cast<ssize_t>(sizeof run);
+        ::_exit(sent ? 0 : 1);
     }
-    const long base = StatusKilobytes("VmRSS");
-    work();
-    const long peak = StatusKilobytes("VmHWM");
-    return base < 0 || peak < 0 ? -1 : static_cast<double>(peak - base) / 1024.0;
+    ::close(channel[1]);
+    Run run;
+    const bool got = pid > 0 && ::read(channel[0], &run, sizeof run) == static_cast<ssize_t>(sizeof run);
+    ::close(channel[0]);
+    int status = 0;
+    if (pid > 0)
+        ::waitpid(pid, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "a run failed\n");
+        std::exit(1);
+    }
+    return run;
 }
 
-// The milliseconds a piece of work takes.
-double Milliseconds(const std::function<void()>& work)
+double Median(std::vector<double> values)
 {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void Compare(int objects)
+void Compare(int objects, int runs, bool links)
 {
     teskar::Host host;
     bench::LoadGeneratedModel(host, objects);
     exporter::Exporter report;
     bench::SetUpReport(report);
+    if (!links) {
+        std::vector<exporter::Column*>& columns = report.Columns.Items;
+        const auto link = std::find_if(columns.begin(), columns.end(), [](const exporter::Column* c) { return c->Type == exporter::TypeObjectLink; });
+        if (link != columns.end()) {
+            delete *link;
+            columns.erase(link);
+        }
+    }
     report.Build(nullptr, nullptr);
     host.log.Clear();
     g_host = &host;
     g_report = &report;
-    std::printf("report of %d objects: %d rows\n", objects, report.Sheet.RowCount());
-    // One run of each first, so that both start warm.
+    // One run of each first, here, so that every child starts warm: the
+    // one-time set-up of the process (texts, locale, time zone, user name)
+    // belongs to neither side.
     WriteWithReportWriter();
     WriteWithBareCalls();
-    host.log.Clear();
-    double writer_time = 0, bare_time = 0;
-    const double writer_memory = PeakMegabytes([&] { writer_time = Milliseconds(WriteWithReportWriter); });
-    host.log.Clear();
-    const double bare_memory = PeakMegabytes([&] { bare_time = Milliseconds(WriteWithBareCalls); });
-    std::printf("  time: report writer %.0f ms, bare libxlsxwriter %.0f ms, ratio %.2f\n", writer_time, bare_time,
-                writer_time / bare_time);
-    if (writer_memory > 0 && bare_memory > 0)
-        std::printf("  peak memory: report writer %.1f MB, bare libxlsxwriter %.1f MB, ratio %.2f\n", writer_memory,
-                    bare_memory, writer_memory / bare_memory);
+    std::vector<double> writer_time, bare_time, writer_memory, bare_memory;
+    for (int i = 0; i < runs; ++i) {
+        const Run writer = InChild(WriteWithReportWriter);
+        const Run bare = InChild(WriteWithBareCalls);
+        writer_time.push_back(writer.milliseconds);
+        bare_time.push_back(bare.milliseconds);
+        writer_memory.push_back(writer.megabytes);
+        bare_memory.push_back(bare.megabytes);
+    }
+    const double wt = Median(writer_time), bt = Median(bare_time);
+    const double wm = Median(writer_memory), bm = Median(bare_memory);
+    std::printf("| %7d | %7d | %6.0f | %6.0f | %5.2f |", objects, report.Sheet.RowCount(), wt, bt, wt / bt);
+    if (wm >= 0 && bm >= 0)
+        std::printf(" %6.1f | %6.1f | %5.2f |\n", wm, bm, wm / bm);
     else
-        std::printf("  peak memory: not measurable here (/proc/self/clear_refs)\n");
+        std::printf(" not measurable here (/proc/self/clear_refs) |\n");
+    std::fflush(stdout);
     g_report = nullptr;
     g_host = nullptr;
 }
@@ -235,13 +300,22 @@ void Compare(int objects)
 
 int main(int argc, char** argv)
 {
-    // Sizes from the command line, or the two the comparison is kept at.
+    int first = 1;
+    const bool links = !(argc > 1 && std::string(argv[1]) == "--without-links");
+    if (!links)
+        ++first;
+    const int runs = argc > first ? std::max(1, std::atoi(argv[first])) : 5;
+    // Sizes from the command line, or the three the comparison is kept at.
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
+    for (int i = first + 1; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
-        sizes = {40000, 100000};
+        sizes = {10000, 40000, 100000};
+    std::printf("medians of %d alternating runs each%s; memory is the peak a save adds to the built report\n", runs,
+                links ? "" : ", without the object-link column");
+    std::printf("| objects | rows    | writer ms | bare ms | ratio | writer MB | bare MB | ratio |\n");
+    std::printf("|---------|---------|--------|--------|-------|--------|--------|-------|\n");
     for (int objects : sizes)
-        Compare(objects);
+        Compare(objects, runs, links);
     return 0;
 }
