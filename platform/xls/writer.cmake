@@ -3,7 +3,8 @@ add_library(xls_writer STATIC
   ${LUMORA_FRAGMENT_DIR}/xls_writer.cpp
   ${LUMORA_FRAGMENT_DIR}/xlsx_output.cpp
   ${LUMORA_FRAGMENT_DIR}/xlsx_font_charset.cpp
-  ${LUMORA_FRAGMENT_DIR}/xlsx_anchors.cpp)
+  ${LUMORA_FRAGMENT_DIR}/xlsx_anchors.cpp
+  ${LUMORA_FRAGMENT_DIR}/xlsx_part_rewrite.cpp)
 target_link_libraries(xls_writer PUBLIC vcl_core PRIVATE win_module PkgConfig::XLSXWRITER PkgConfig::LIBZIP)
 lumora_plugin_part(xls_writer)
 

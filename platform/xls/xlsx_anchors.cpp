@@ -1,22 +1,12 @@
 #include "platform/xls/xlsx_anchors.h"
 
-#include "platform/vcl/system.h"
-#include "platform/win/utf8.h"
+#include "platform/xls/xlsx_part_rewrite.h"
 
-#include <zip.h>
-
-#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace xlsw {
 
 namespace {
-
-[[noreturn]] void Fail(const std::string& path, const std::string& what)
-{
-    throw EFileStreamError(L"Cannot anchor the pictures of \"" + win::FromUtf8(path) + L"\": " + win::FromUtf8(what) + L".");
-}
 
 // One anchor as one-cell anchor, or "" when it is not a picture's two-cell
 // anchor of the expected form.
@@ -74,41 +64,10 @@ std::string OneCellAnchors(const std::string& drawing)
 
 void AnchorPicturesByExtent(const std::string& path)
 {
-    int code = 0;
-    zip_t* zip = zip_open(path.c_str(), 0, &code);
-    if (!zip)
-        Fail(path, "the file is no workbook");
-    auto discard = [](zip_t* z) { zip_discard(z); };
-    std::unique_ptr<zip_t, decltype(discard)> guard(zip, discard);
-    // The buffers are read when the archive is closed.
-    std::vector<std::unique_ptr<std::string>> parts;
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        zip_stat_t info;
-        if (zip_stat_index(zip, index, 0, &info) != 0 || !(info.valid & ZIP_STAT_NAME) || !(info.valid & ZIP_STAT_SIZE))
-            Fail(path, zip_strerror(zip));
-        const std::string_view name = info.name;
-        if (!name.starts_with("xl/drawings/drawing") || !name.ends_with(".xml"))
-            continue;
-        std::string drawing(static_cast<std::size_t>(info.size), '\0');
-        zip_file_t* file = zip_fopen_index(zip, index, 0);
-        const zip_int64_t read = file ? zip_fread(file, drawing.data(), drawing.size()) : -1;
-        if (file)
-            zip_fclose(file);
-        if (read != static_cast<zip_int64_t>(drawing.size()))
-            Fail(path, "a drawing cannot be read");
-        parts.push_back(std::make_unique<std::string>(OneCellAnchors(drawing)));
-        zip_source_t* source = zip_source_buffer(zip, parts.back()->data(), parts.back()->size(), 0);
-        if (!source || zip_file_replace(zip, index, source, 0) != 0) {
-            if (source)
-                zip_source_free(source);
-            Fail(path, zip_strerror(zip));
-        }
-    }
-    if (zip_close(zip) != 0)
-        Fail(path, zip_strerror(zip));
-    guard.release();
+    RewriteParts(
+        path, L"anchor the pictures",
+        [](std::string_view name) { return name.starts_with("xl/drawings/drawing") && name.ends_with(".xml"); },
+        OneCellAnchors);
 }
 
 }  // namespace xlsw

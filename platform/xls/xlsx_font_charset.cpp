@@ -2,10 +2,9 @@
 
 #include "platform/vcl/system.h"
 #include "platform/win/utf8.h"
+#include "platform/xls/xlsx_part_rewrite.h"
 
-#include <zip.h>
-
-#include <memory>
+#include <string_view>
 
 namespace xlsw {
 
@@ -48,35 +47,10 @@ std::string NameWithCharset(const std::string& name, std::uint8_t charset)
 
 void WriteFontCharsets(const std::string& path)
 {
-    int code = 0;
-    zip_t* zip = zip_open(path.c_str(), 0, &code);
-    if (!zip)
-        Fail(path, "the file is no workbook");
-    auto discard = [](zip_t* z) { zip_discard(z); };
-    std::unique_ptr<zip_t, decltype(discard)> guard(zip, discard);
-    const char* part = "xl/styles.xml";
-    zip_stat_t info;
-    const zip_int64_t index = zip_name_locate(zip, part, 0);
-    if (index < 0 || zip_stat_index(zip, static_cast<zip_uint64_t>(index), 0, &info) != 0)
+    const int rewritten = RewriteParts(
+        path, L"write the font character sets", [](std::string_view name) { return name == "xl/styles.xml"; }, Unmark);
+    if (rewritten == 0)
         Fail(path, "the workbook has no styles");
-    std::string styles(static_cast<std::size_t>(info.size), '\0');
-    zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(index), 0);
-    const zip_int64_t read = file ? zip_fread(file, styles.data(), styles.size()) : -1;
-    if (file)
-        zip_fclose(file);
-    if (read != static_cast<zip_int64_t>(styles.size()))
-        Fail(path, "the styles cannot be read");
-    // The buffer is read when the archive is closed.
-    const std::string rewritten = Unmark(styles);
-    zip_source_t* source = zip_source_buffer(zip, rewritten.data(), rewritten.size(), 0);
-    if (!source || zip_file_replace(zip, static_cast<zip_uint64_t>(index), source, 0) != 0) {
-        if (source)
-            zip_source_free(source);
-        Fail(path, zip_strerror(zip));
-    }
-    if (zip_close(zip) != 0)
-        Fail(path, zip_strerror(zip));
-    guard.release();
 }
 
 }  // namespace xlsw

@@ -11,11 +11,10 @@
 #include "base/interface_helpers.h"
 #include "tests/report/sheet_dump.h"
 #include "tests/support/host_fixture.h"
+#include "tests/support/workbook_part.h"
 #include "tests/support/workbook_readback.h"
 
 #include <gtest/gtest.h>
-
-#include <zip.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -133,30 +132,12 @@ protected:
     exporter::Exporter report;
 };
 
-// A part of a written workbook, "" when it is missing.
-std::string Part(const std::string& path, const char* name)
-{
-    int error = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (!zip)
-        return "";
-    std::string xml;
-    if (zip_file_t* file = zip_fopen(zip, name, 0)) {
-        char chunk[65536];
-        for (zip_int64_t n; (n = zip_fread(file, chunk, sizeof chunk)) > 0;)
-            xml.append(chunk, static_cast<std::size_t>(n));
-        zip_fclose(file);
-    }
-    zip_discard(zip);
-    return xml;
-}
-
 // The workbook's one picture is anchored at A1 by its own size in pixels
 // (9525 EMU each), not by the cells under its corners, whose widths other
 // programs measure otherwise.
 void ExpectAnchoredBySize(const std::string& path, int width, int height)
 {
-    const std::string drawing = Part(path, "xl/drawings/drawing1.xml");
+    const std::string drawing = lumora_test::WorkbookPart(path, "xl/drawings/drawing1.xml");
     EXPECT_EQ(drawing.find("twoCellAnchor"), std::string::npos) << drawing;
     const std::string anchor = "<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row>"
                                "<xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx=\"" + std::to_string(width * 9525) +

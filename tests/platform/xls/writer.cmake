@@ -4,10 +4,15 @@ target_link_libraries(lumora_test_readback PUBLIC lumora_test_source_tree)
 target_link_libraries(lumora_test_readback PUBLIC GTest::gtest)
 target_include_directories(lumora_test_readback PUBLIC ${CMAKE_SOURCE_DIR})
 
+# One part of a written workbook, read with libzip.
+add_library(lumora_test_workbook_part STATIC ${CMAKE_SOURCE_DIR}/tests/support/workbook_part.cpp)
+target_link_libraries(lumora_test_workbook_part PRIVATE PkgConfig::LIBZIP)
+target_include_directories(lumora_test_workbook_part PUBLIC ${CMAKE_SOURCE_DIR})
+
 lumora_test(NAME xls_writer_tests
   SOURCES ${LUMORA_FRAGMENT_DIR}/xls_writer_tests.cpp
   LIBS xls_writer lumora_test_readback)
 
 lumora_test(NAME xls_writer_fault_tests
   SOURCES ${LUMORA_FRAGMENT_DIR}/xls_writer_fault_tests.cpp
-  LIBS xls_writer win_module PkgConfig::LIBZIP lumora_test_child)
+  LIBS xls_writer win_module lumora_test_workbook_part lumora_test_child)

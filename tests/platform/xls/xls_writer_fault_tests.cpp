@@ -5,10 +5,9 @@
 #include "platform/xls/xls_writer.h"
 #include "platform/win/utf8.h"
 #include "tests/support/child_process.h"
+#include "tests/support/workbook_part.h"
 
 #include <gtest/gtest.h>
-
-#include <zip.h>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -260,24 +259,6 @@ TEST_F(XlsWriterFaults, ReplacingKeepsThePermissions)
     EXPECT_EQ(ReadAll(path).substr(0, 2), "PK");
 }
 
-// The XML of the first worksheet of a written workbook.
-std::string SheetXml(const fs::path& path)
-{
-    int error = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (!zip)
-        return "";
-    std::string xml;
-    if (zip_file_t* file = zip_fopen(zip, "xl/worksheets/sheet1.xml", 0)) {
-        char chunk[65536];
-        for (zip_int64_t n; (n = zip_fread(file, chunk, sizeof chunk)) > 0;)
-            xml.append(chunk, static_cast<std::size_t>(n));
-        zip_fclose(file);
-    }
-    zip_discard(zip);
-    return xml;
-}
-
 std::size_t Occurrences(const std::string& text, const std::string& what)
 {
     std::size_t count = 0;
@@ -297,7 +278,7 @@ TEST_F(XlsWriterFaults, LinksPastTheSheetLimitStayTextWithoutWarnings)
     document.Write();
     const std::string warnings = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(warnings, "");
-    const std::string xml = SheetXml(path);
+    const std::string xml = lumora_test::WorkbookPart(path.string(), "xl/worksheets/sheet1.xml");
     EXPECT_EQ(Occurrences(xml, "<hyperlink "), 65530u);
     // Every cell keeps its text, links or not: the last one is there.
     EXPECT_EQ(Occurrences(xml, "<c r=\"A65600\""), 1u);
