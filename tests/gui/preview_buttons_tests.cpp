@@ -9,7 +9,6 @@
 #include "qd/panel.h"
 
 #include <QImage>
-#include <algorithm>
 #include <filesystem>
 
 namespace lumora_test {
@@ -86,13 +85,8 @@ TEST_F(PreviewButtons, ATogglePressedByTheMouseStaysDownAndASecondClickLetsItUp)
 // The darkest pixel of a button's caption (right of its image square).
 int DarkestCaption(const QImage& bar, QD_custom_button* button)
 {
-    int darkest = 255;
-    for (int y = button->Top() + 3; y < button->Top() + button->Height() - 3; ++y)
-        for (int x = button->Left() + button->Height(); x < button->Left() + button->Width() - 2; ++x) {
-            const COLORREF c = ui_test::pixel(bar, x, y);
-            darkest = std::min(darkest, (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000);
-        }
-    return darkest;
+    return ui_test::darkest(bar, TRect(button->Left() + button->Height(), button->Top() + 3,
+                                       button->Left() + button->Width() - 2, button->Top() + button->Height() - 3));
 }
 
 TEST_F(PreviewButtons, ADisabledToolButtonIsGreyedAndItsClickBuildsNothing)

@@ -16,14 +16,12 @@
 #include "platform/win/locale.h"
 #include "qd/grids/standard_grid.h"
 #include "qd/grids/tree_grid.h"
+#include "tests/qd/grids/modal_support.h"
 #include "tests/support/source_tree.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -141,29 +139,6 @@ private:
     std::set<TComponent*> seen_;
 };
 
-// Answers the next modal form from a timer: a form that a posted message
-// opens runs its loop inside the delivery of posted events, which does not
-// deliver the answer posted before it; timers still fire there.
-void AnswerModalFromTimer(std::function<void(TCustomForm*)> answer)
-{
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, answer] {
-        for (int i = 0; i < Screen->FormCount(); ++i)
-            if (Screen->Forms(i)->Modal()) {
-                timer->deleteLater();
-                timer->stop();
-                answer(Screen->Forms(i));
-                return;
-            }
-        if (++*tries > 200) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
-}
-
 class PluginTexts : public lumora_test::PluginFixture {
 protected:
     PluginTexts() { SetUserLocale("en_US"); }
@@ -231,8 +206,9 @@ TEST_F(PluginTexts, EveryWindowShowsTranslatedTextsInEveryShippedLanguage)
         ASSERT_GE(gradientColumn, 0);
         const TRect cell = columns.grid->CellRect(gradientColumn, columns.grid->FixedRows());
         ui_test::double_click(columns.grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
-        // The editor opens from a message the double click posted.
-        AnswerModalFromTimer([&walk, &shown](TCustomForm* form) {
+        // The editor opens from a message the double click posted, inside
+        // whose delivery a posted answer would wait: a timer answers it.
+        grid_test::when_modal([&walk, &shown](TCustomForm* form) {
             shown.insert("gradient editor");
             walk.Walk(form, "gradient editor");
             form->SetModalResult(mrCancel);

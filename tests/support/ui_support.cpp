@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 
 namespace ui_test {
@@ -46,6 +47,20 @@ COLORREF pixel(const QImage& image, int x, int y)
 {
     QRgb c = image.pixel(x, y);
     return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+int luminance(COLORREF c)
+{
+    return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000;
+}
+
+int darkest(const QImage& image, const TRect& rect)
+{
+    int least = 255;
+    for (int y = std::max(0, rect.Top); y < std::min(image.height(), rect.Bottom); ++y)
+        for (int x = std::max(0, rect.Left); x < std::min(image.width(), rect.Right); ++x)
+            least = std::min(least, luminance(pixel(image, x, y)));
+    return least;
 }
 
 namespace {

@@ -18,6 +18,11 @@ constexpr QRgb untouched = 0xFFFF00FF;
 bool save_png(TWinControl* control, const std::string& path);
 // The pixel at a point of an image as a COLORREF.
 COLORREF pixel(const QImage& image, int x, int y);
+// The brightness of a colour, 0 (black) to 255 (white).
+int luminance(COLORREF color);
+// The brightness of the darkest pixel in a rectangle of the image: the core
+// of a text drawn there.
+int darkest(const QImage& image, const TRect& rect);
 
 // Mouse input at a point of the control's client area.
 void click(TControl* control, int x, int y, Qt::MouseButton button = Qt::LeftButton,

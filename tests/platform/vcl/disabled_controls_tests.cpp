@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -20,18 +19,6 @@ namespace {
 using namespace ui_test;
 
 using DisabledControls = FormTest;
-
-int Luminance(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
-
-// The darkest pixel inside a rectangle of the image: the core of the text.
-int Darkest(const QImage& image, const TRect& r)
-{
-    int darkest = 255;
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x)
-            darkest = std::min(darkest, Luminance(pixel(image, x, y)));
-    return darkest;
-}
 
 TEST_F(DisabledControls, AreGreyedAndTakeNoClickKeyOrFocus)
 {
@@ -92,7 +79,7 @@ TEST_F(DisabledControls, AreGreyedAndTakeNoClickKeyOrFocus)
     std::filesystem::create_directories("vcl_pictures");
     enabled.save("vcl_pictures/enabled-controls.png");
     disabled.save("vcl_pictures/disabled-controls.png");
-    const int grey = Luminance(ColorToRGB(clGrayText));
+    const int grey = luminance(ColorToRGB(clGrayText));
     struct Text {
         const char* name;
         TRect area; // where the control's text lies
@@ -101,9 +88,9 @@ TEST_F(DisabledControls, AreGreyedAndTakeNoClickKeyOrFocus)
                           {"check box", TRect(230, 2, 318, 18)}, {"combo box", TRect(13, 38, 100, 54)},
                           {"speed button", TRect(144, 39, 216, 56)}, {"owner-drawn combo box", TRect(233, 38, 300, 54)}};
     for (const Text& t : texts) {
-        EXPECT_LT(Darkest(enabled, t.area), grey - 40) << t.name << " enabled draws dark text";
-        EXPECT_GE(Darkest(disabled, t.area), grey - 8) << t.name << " disabled draws grey text";
-        EXPECT_LT(Darkest(disabled, t.area), 200) << t.name << " disabled still shows its text";
+        EXPECT_LT(darkest(enabled, t.area), grey - 40) << t.name << " enabled draws dark text";
+        EXPECT_GE(darkest(disabled, t.area), grey - 8) << t.name << " disabled draws grey text";
+        EXPECT_LT(darkest(disabled, t.area), 200) << t.name << " disabled still shows its text";
     }
     // A disabled edit, like the platform's, lies on the face colour.
     EXPECT_EQ(pixel(disabled, 190, 11), ColorToRGB(clBtnFace));

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -63,8 +62,6 @@ void Press(QMenu* menu, int qtKey)
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : menu, &press);
 }
-
-int Luminance(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
 
 TEST_F(OwnerDrawnMenu, TheItemUnderTheMouseOrChosenByKeysIsDrawnSelected)
 {
@@ -126,10 +123,7 @@ TEST_F(OwnerDrawnMenu, TheItemUnderTheMouseOrChosenByKeysIsDrawnSelected)
         // The disabled item's text is grey, not black.
         const QImage screen = Screen(m);
         const QRect g = m->actionGeometry(actions[3]);
-        darkestDisabled = 255;
-        for (int y = g.top(); y <= g.bottom(); ++y)
-            for (int x = g.left(); x <= g.right(); ++x)
-                darkestDisabled = std::min(darkestDisabled, Luminance(pixel(screen, x, y)));
+        darkestDisabled = darkest(screen, TRect(g.left(), g.top(), g.right() + 1, g.bottom() + 1));
         m->close();
     });
     menu->Popup(10, 10);
@@ -139,7 +133,7 @@ TEST_F(OwnerDrawnMenu, TheItemUnderTheMouseOrChosenByKeysIsDrawnSelected)
     ASSERT_FALSE(thirdDrawn.empty());
     EXPECT_EQ(thirdDrawn.front(), "selected") << "the owner's state carries the selection";
     EXPECT_EQ(thirdDrawn.back(), "plain");
-    const int grey = Luminance(ColorToRGB(clGrayText));
+    const int grey = luminance(ColorToRGB(clGrayText));
     EXPECT_GE(darkestDisabled, grey - 8);
     EXPECT_LT(darkestDisabled, 200) << "the disabled item still shows its caption";
 }
