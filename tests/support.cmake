@@ -3,6 +3,10 @@ add_library(lumora_test_source_tree STATIC ${CMAKE_SOURCE_DIR}/tests/support/sou
 target_compile_definitions(lumora_test_source_tree PRIVATE LUMORA_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
 target_include_directories(lumora_test_source_tree PUBLIC ${CMAKE_SOURCE_DIR})
 
+# A fresh temporary folder per use, removed with it.
+add_library(lumora_test_temp STATIC ${CMAKE_SOURCE_DIR}/tests/support/temp_folder.cpp)
+target_include_directories(lumora_test_temp PUBLIC ${CMAKE_SOURCE_DIR})
+
 # Parts of a test run in a forked child.
 add_library(lumora_test_child STATIC ${CMAKE_SOURCE_DIR}/tests/support/child_process.cpp)
 target_include_directories(lumora_test_child PUBLIC ${CMAKE_SOURCE_DIR})

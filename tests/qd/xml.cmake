@@ -1,3 +1,3 @@
 lumora_test(NAME qd_xml_test
   SOURCES ${LUMORA_FRAGMENT_DIR}/xml_test.cpp
-  LIBS qd_xml)
+  LIBS qd_xml lumora_test_temp)

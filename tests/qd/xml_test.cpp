@@ -4,6 +4,7 @@
 #include "qd/buffers.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/temp_folder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -185,7 +186,8 @@ TEST(XmlReader, NestingIsLimited)
 TEST(XmlReader, LoadFile)
 {
     Xml_Tree tree(kNames, kNameCount);
-    auto path = std::filesystem::temp_directory_path() / "qd_xml_test_load.xml";
+    const lumora_test::TempFolder folder;
+    const auto path = folder.Path() / "load.xml";
     {
         std::ofstream out(path, std::ios::binary);
         out << "<?xml version=\"1.0\"  encoding=\"none\"?>\n\n<Object Name=\"x\">\n</Object>";

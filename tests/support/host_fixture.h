@@ -11,25 +11,13 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "tests/support/temp_folder.h"
 
 namespace lumora_test {
 
 // The shipped sample model.
 std::string SampleModelPath();
 
-// A fresh, empty folder under the system's temporary folder, removed with
-// the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& Path() const { return path_; }
-    // Writes a file below the folder (folders on the way are made).
-    std::filesystem::path Write(const std::string& name, const std::string& content) const;
-
-private:
-    std::filesystem::path path_;
-};
 
 // A loaded copy of a small shared library under the given file name, so that
 // module paths and data folders can be tested for any name. Unloaded with

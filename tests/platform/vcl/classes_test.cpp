@@ -4,6 +4,7 @@
 #include "platform/win/locale.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -261,7 +262,8 @@ TEST(StringList, OwnedObjectsGoWithTheirLines)
 
 TEST(StringList, SavesAnsiLinesWithCrLf)
 {
-    auto path = std::filesystem::temp_directory_path() / "vcl_core_strings.csv";
+    const lumora_test::TempFolder folder;
+    const auto path = folder.Path() / "strings.csv";
     TStringList list;
     list.Add(L"\"zażółć\";");
     list.Add(L"");
@@ -269,7 +271,6 @@ TEST(StringList, SavesAnsiLinesWithCrLf)
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, "\"za\xBF\xF3\xB3\xE6\";\r\n\r\n");
-    std::filesystem::remove(path);
     EXPECT_THROW(list.SaveToFile(L"/nonexistent-dir/x.csv"), EFCreateError);
 }
 

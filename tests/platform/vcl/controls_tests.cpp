@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
+#include "tests/support/temp_folder.h"
 #include <string>
 #include <vector>
 
@@ -364,7 +365,8 @@ TEST_F(Controls, DemoFormScreenshot)
     auto* cancel = add<TestButton>(180, 116, 70, 24);
     cancel->SetCaption(L"Cancel");
     form->Show();
-    std::string path = std::string(::testing::TempDir()) + "lumora_demo_form.png";
+    const lumora_test::TempFolder folder;
+    const std::string path = (folder.Path() / "demo_form.png").string();
     ASSERT_TRUE(save_png(form, path));
     QImage img(QString::fromStdString(path));
     ASSERT_FALSE(img.isNull());

@@ -5,6 +5,7 @@
 #include "tests/support/ui_support.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ TEST(Graphics, PngKeepsAlphaAndDrawsBlended)
     auto* row = static_cast<std::uint32_t*>(source.ScanLine(0));
     row[0] = 0xFFFF0000; // opaque red
     row[1] = 0x00000000; // transparent
-    std::string path = std::string(::testing::TempDir()) + "lumora_alpha.png";
+    const lumora_test::TempFolder folder;
+    const std::string path = (folder.Path() / "alpha.png").string();
     ASSERT_TRUE(source.SaveToFile(std::wstring(path.begin(), path.end())));
     TPngImage png;
     ASSERT_TRUE(png.LoadFromFile(std::wstring(path.begin(), path.end())));
