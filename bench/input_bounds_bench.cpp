@@ -6,7 +6,8 @@
 //     refused once it holds more cells than a sheet may;
 //   - an element with N attributes through the XML DOM's well-formedness
 //     check;
-//   - masks of N "*a" pairs against a 100-character name, and the
+//   - masks of N "*a" pairs against a 100-character name: matching (up
+//     to 100 pairs) or stopped by the state bound (past 100), and the
 //     expression "(a|aa)*c" against N letters.
 #include <benchmark/benchmark.h>
 
@@ -79,20 +80,29 @@ void DomManyAttributes(benchmark::State& state)
 }
 BENCHMARK(DomManyAttributes)->RangeMultiplier(4)->Range(1 << 10, 100000)->Complexity(benchmark::oNLogN)->Unit(benchmark::kMillisecond);
 
-// A mask of N "*a" pairs against one 100-character name: the time per name
-// stays bounded however long the mask.
-void MaskManyStars(benchmark::State& state)
+// A mask of N "*a" pairs against one name of 100 letters "a". Up to 100
+// pairs the mask matches and the search ends at once, in time growing with
+// the mask. Past 100 pairs it cannot match: the search runs until the state
+// bound gives it up, so a failed search costs what the bound allows (about
+// a hundred thousand states, a millisecond or two), the same however long
+// the mask. The counter "found" tells which of the two cases ran.
+void MaskStars(benchmark::State& state)
 {
     std::wstring mask;
     for (int i = 0; i < state.range(0); ++i)
         mask += L"*a";
     const auto expression = MakeMaskRegex(mask, false, false, false, 3);
     const std::wstring name(100, L'a');
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MaskSearch(name, *expression));
+    bool found = false;
+    for (auto _ : state) {
+        found = MaskSearch(name, *expression);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found ? 1 : 0;
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(MaskManyStars)->RangeMultiplier(4)->Range(16, 1024)->Complexity(benchmark::o1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MaskStars)->Name("MaskManyStarsMatching")->Arg(16)->Arg(32)->Arg(64)->Arg(100)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(MaskStars)->Name("MaskManyStarsUntilTheStateBound")->Arg(101)->Arg(256)->Arg(1024)->Arg(4096)->Complexity(benchmark::o1)->Unit(benchmark::kMillisecond);
 
 // "(a|aa)*c" against N letters: linear in the text.
 void RegexAmbiguousOnLongText(benchmark::State& state)
