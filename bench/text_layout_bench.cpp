@@ -80,28 +80,27 @@ void report(benchmark::State& state)
     peak(state);
 }
 
-void CellHeight(benchmark::State& state)
+// The cell's text through draw_cell_text on a kWidth x height rectangle.
+void Cell(benchmark::State& state, UINT format, int height)
 {
     Surface surface;
     const std::wstring text = cell_text(static_cast<std::size_t>(state.range(0)));
     win::text_layout_stats() = {};
     for (auto _ : state) {
-        RECT r{0, 0, kWidth, 20};
-        benchmark::DoNotOptimize(draw_cell_text(surface.dc, 6, 0, r, text, DT_WORDBREAK | DT_CALCRECT | DT_EDITCONTROL));
+        RECT r{0, 0, kWidth, height};
+        benchmark::DoNotOptimize(draw_cell_text(surface.dc, 6, 0, r, text, format));
     }
     report(state);
 }
 
+void CellHeight(benchmark::State& state)
+{
+    Cell(state, DT_WORDBREAK | DT_CALCRECT | DT_EDITCONTROL, 20);
+}
+
 void CellDraw(benchmark::State& state)
 {
-    Surface surface;
-    const std::wstring text = cell_text(static_cast<std::size_t>(state.range(0)));
-    win::text_layout_stats() = {};
-    for (auto _ : state) {
-        RECT r{0, 0, kWidth, 40};
-        benchmark::DoNotOptimize(draw_cell_text(surface.dc, 6, 0, r, text, DT_WORDBREAK));
-    }
-    report(state);
+    Cell(state, DT_WORDBREAK, 40);
 }
 
 void BareQtLineLayout(benchmark::State& state)

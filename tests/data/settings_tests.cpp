@@ -198,6 +198,17 @@ TEST_F(SettingsFile, ReloadSavesTheHeldSettingsFirstAndCopiesTheReportOptions)
 // not root, since root reads every file.
 class UnreadableSettings : public lumora_test::HostFixture {
 protected:
+    // A plugin object the host loaded, with the English texts.
+    std::unique_ptr<cpp::PluginBase> LoadPlugin()
+    {
+        BindPluginSide();
+        const std::int32_t id = host.LoadPlugin(nullptr, teskar::PluginExports());
+        auto plugin = std::make_unique<cpp::PluginBase>(nullptr, L"lumora");
+        plugin->on_plugin_load(id, 0, nullptr);
+        host.LoadTexts(id, UTF8ToString(lumora_test::SourceFile("plugin/lumora_data/lang.en")));
+        return plugin;
+    }
+
     lumora_test::TempFolder folder;
 };
 
@@ -224,19 +235,15 @@ TEST_F(UnreadableSettings, RunOnDefaultsTellOnceAndSaveNothingOverIt)
     const std::string report = lumora_test::InChild([&]() -> std::string {
         if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             return "cannot leave root";
-        BindPluginSide();
-        const std::int32_t id = host.LoadPlugin(nullptr, teskar::PluginExports());
-        cpp::PluginBase plugin(nullptr, L"lumora");
-        plugin.on_plugin_load(id, 0, nullptr);
-        host.LoadTexts(id, UTF8ToString(lumora_test::SourceFile("plugin/lumora_data/lang.en")));
+        const auto plugin = LoadPlugin();
         std::unique_ptr<Settings> settings;
         exporter::Exporter report;
         QD_windows_config* placements = nullptr;
-        LoadSettings(settings, report, placements, &plugin);
+        LoadSettings(settings, report, placements, plugin.get());
         if (settings->previewTheme != Green || !settings->file_unreadable())
             return "the defaults do not hold";
         settings->previewTheme = Red;
-        LoadSettings(settings, report, placements, &plugin);  // saves the held settings first
+        LoadSettings(settings, report, placements, plugin.get());  // saves the held settings first
         settings.reset();
         if (host.dialogs.messages.size() != 1)
             return "told " + std::to_string(host.dialogs.messages.size()) + " times";
@@ -276,11 +283,7 @@ TEST_F(UnreadableSettings, AFileOfAnotherKindIsCopiedAsideAndTheUserIsTold)
         {"empty", ""},
         {"cut short", "<?xml version=\"1.0\"?>\n<Object>\n <Property Name=\"previewTheme\" Type=\"7\">Te"},
     };
-    BindPluginSide();
-    const std::int32_t id = host.LoadPlugin(nullptr, teskar::PluginExports());
-    cpp::PluginBase plugin(nullptr, L"lumora");
-    plugin.on_plugin_load(id, 0, nullptr);
-    host.LoadTexts(id, UTF8ToString(lumora_test::SourceFile("plugin/lumora_data/lang.en")));
+    const auto plugin = LoadPlugin();
     for (const auto& c : cases) {
         fs::remove_all(lumora);
         fs::create_directories(lumora);
@@ -289,7 +292,7 @@ TEST_F(UnreadableSettings, AFileOfAnotherKindIsCopiedAsideAndTheUserIsTold)
         std::unique_ptr<Settings> settings;
         exporter::Exporter report;
         QD_windows_config* placements = nullptr;
-        LoadSettings(settings, report, placements, &plugin);
+        LoadSettings(settings, report, placements, plugin.get());
         EXPECT_EQ(settings->previewTheme, Green) << c.name;
         ASSERT_EQ(host.dialogs.messages.size(), 1u) << c.name;
         const std::string text = UTF8Encode(host.dialogs.messages[0].text);
@@ -319,17 +322,13 @@ TEST_F(UnreadableSettings, WithoutAFolderNothingIsSavedAndTheUserIsTold)
             return "skip";
         if (!SettingsFilePath().empty())
             return "a path without a folder: " + UTF8Encode(SettingsFilePath());
-        BindPluginSide();
-        const std::int32_t id = host.LoadPlugin(nullptr, teskar::PluginExports());
-        cpp::PluginBase plugin(nullptr, L"lumora");
-        plugin.on_plugin_load(id, 0, nullptr);
-        host.LoadTexts(id, UTF8ToString(lumora_test::SourceFile("plugin/lumora_data/lang.en")));
+        const auto plugin = LoadPlugin();
         std::unique_ptr<Settings> settings;
         exporter::Exporter report;
         QD_windows_config* placements = nullptr;
-        LoadSettings(settings, report, placements, &plugin);
+        LoadSettings(settings, report, placements, plugin.get());
         settings->previewTheme = Red;
-        LoadSettings(settings, report, placements, &plugin);
+        LoadSettings(settings, report, placements, plugin.get());
         settings.reset();
         if (host.dialogs.messages.size() != 1)
             return "told " + std::to_string(host.dialogs.messages.size()) + " times";
