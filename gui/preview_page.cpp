@@ -23,6 +23,7 @@
 #include "report/exporter.h"
 
 #include <algorithm>
+#include <map>
 
 namespace gui {
 
@@ -505,6 +506,14 @@ void TformPreview::fitColumnWidths()
 {
     grid->setColWidths(0, 25);
     const Smp_Node* end = sheet->root.next_after_subtree();
+    // The cells of a column repeat their texts; each text is measured once.
+    std::map<std::wstring, int> widths;
+    auto width_of = [&](const xls::Value& value) {
+        auto [found, added] = widths.try_emplace(value.kind == xls::Value::Text ? value.text : value.ToString(), 0);
+        if (added)
+            found->second = grid->CalcCellWidth(gctNormal, found->first, false, true);
+        return found->second;
+    };
     for (std::size_t k = 0; k < report->Columns.Count(); ++k) {
         exporter::Column& column = *report->Columns[k];
         const int header = widest_line(grid, gctHeader, column.Caption());
@@ -515,7 +524,7 @@ void TformPreview::fitColumnWidths()
                  node = node->next(), ++measured) {
                 const auto* row = static_cast<const xls::Row*>(node);
                 if (k < row->cells.size())
-                    widest = std::max(widest, grid->CalcCellWidth(gctNormal, row->cells[k].value.ToString(), false, true));
+                    widest = std::max(widest, width_of(row->cells[k].value));
             }
             if (widest > 0)
                 column.Width = (column.Type == exporter::TypeMaterialByName ||
@@ -532,8 +541,7 @@ void TformPreview::fitColumnWidths()
     for (Smp_Node* node = sheet->root.first_child; node && node != end && measured < kMeasuredNumberRows;
          node = node->next(), ++measured) {
         const auto* row = static_cast<const xls::Row*>(node);
-        widest = std::max(widest, grid->CalcCellWidth(gctNormal, row->number.value.ToString(), false, true) +
-                                      grid->GetNodeOffset(node, true));
+        widest = std::max(widest, width_of(row->number.value) + grid->GetNodeOffset(node, true));
     }
     if (widest > 0)
         report->NumberColumnWidth = std::max(widest, header) + 10;

@@ -121,6 +121,7 @@ int QD_tree_grid::countGridRows()
     std::vector<void*>& items = rowObjects();
     items.clear();
     FNodeRows.clear();
+    FNodeRowsValid = false;
     int top = FixedRows() + (FAdditionalRowsOnTop ? AdditionalsRows() : 0);
     items.assign(static_cast<std::size_t>(top), nullptr);
     int counter = 0;
@@ -149,7 +150,6 @@ int QD_tree_grid::countGridRowsForRoot(Smp_Node* entry, int& counter)
         if (show) {
             if (rootLevel)
                 ++counter;
-            FNodeRows[node] = static_cast<int>(items.size());
             items.push_back(node);
             ++added;
         }
@@ -165,6 +165,14 @@ Smp_Node* QD_tree_grid::getNode(int displayRow) const
 
 int QD_tree_grid::getRowFromNodesMap(Smp_Node* node) const
 {
+    if (!FNodeRowsValid) {
+        const std::vector<void*>& items = const_cast<QD_tree_grid*>(this)->rowObjects();
+        FNodeRows.reserve(items.size());
+        for (std::size_t row = 0; row < items.size(); ++row)
+            if (items[row])
+                FNodeRows.insert_or_assign(static_cast<Smp_Node*>(items[row]), static_cast<int>(row));
+        FNodeRowsValid = true;
+    }
     auto it = FNodeRows.find(node);
     return it == FNodeRows.end() ? -1 : it->second;
 }

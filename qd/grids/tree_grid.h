@@ -85,7 +85,10 @@ private:
     bool isTreeCell() const { return FCellData.state & gcsTreeCell; }
 
     std::vector<Smp_Node*> FRoots;
-    std::unordered_map<Smp_Node*, int> FNodeRows;
+    // The row of each shown node, made from the rows on the first look-up
+    // after they change: a rebuilt tree of many rows costs no map on redraw.
+    mutable std::unordered_map<Smp_Node*, int> FNodeRows;
+    mutable bool FNodeRowsValid = false;
     int FTreeColId = 1;
     int FRealTreeColId = 1;
     int FRootCount = 0;
