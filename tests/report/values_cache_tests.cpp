@@ -44,6 +44,16 @@ std::string Texts(const objects::Values& values)
     return out;
 }
 
+// Puts the selector in the rules mode with an include rule that takes the walls.
+void TakeWallsByRules(predicate::Selector& selector)
+{
+    selector.Mode = 4;
+    selector.Include.Clear();
+    auto wall = std::make_unique<predicate::Entity>();
+    wall->SetValue(L"IfcWall");
+    selector.Include.Children.push_back(std::move(wall));
+}
+
 Column MakeColumn(std::int32_t type, const std::wstring& name = L"", std::int32_t index = 0)
 {
     Column column;
@@ -90,11 +100,7 @@ TEST_F(ValuesCache, MaterialNamesAreKeptUnlessScoped)
     EXPECT_EQ(Texts(model), "Brick Concrete Steel Wool") << "a scoped request leaves the model's names alone";
 
     predicate::Selector walls;
-    walls.Mode = 4;
-    walls.Include.Clear();
-    auto wall = std::make_unique<predicate::Entity>();
-    wall->SetValue(L"IfcWall");
-    walls.Include.Children.push_back(std::move(wall));
+    TakeWallsByRules(walls);
     EXPECT_EQ(Texts(values.Get(materials, walls)), "Brick Steel Wool") << "a rules scope takes the objects that pass";
 }
 
@@ -194,11 +200,7 @@ TEST_F(ValuesCache, ClassificationReferencesAreKeptPerTitleWhateverTheScope)
 TEST_F(ValuesCache, ARulesScopeTakesTheObjectsThatPassIncludeAndNotExclude)
 {
     predicate::Selector rules;
-    rules.Mode = 4;
-    rules.Include.Clear();
-    auto walls = std::make_unique<predicate::Entity>();
-    walls->SetValue(L"IfcWall");
-    rules.Include.Children.push_back(std::move(walls));
+    TakeWallsByRules(rules);
     auto steel = std::make_unique<predicate::Material>();
     steel->SetValue(L"Steel");
     rules.Exclude.Children.push_back(std::move(steel));
