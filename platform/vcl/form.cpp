@@ -420,6 +420,8 @@ void TCustomForm::control_removed(TWinControl* control)
         active_control_ = nullptr;
     if (focused_control_ && control->ContainsControl(focused_control_))
         focused_control_ = nullptr;
+    if (left_control_ && control->ContainsControl(left_control_))
+        left_control_ = nullptr;
     if (TCustomForm* outer = Parent() ? GetParentForm(Parent(), false) : nullptr)
         outer->control_removed(control);
 }

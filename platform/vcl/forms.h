@@ -5,6 +5,7 @@
 
 #include "platform/vcl/controls.h"
 
+#include <utility>
 #include <vector>
 
 class TCustomActionList;
@@ -116,6 +117,12 @@ public:
     // activated or closed by the user.
     void focused_control_changed(TWinControl* control);
     void control_removed(TWinControl* control);
+    // The focus left the control for another window or for none: it stays
+    // the form's focused control without an exit, as a Windows window keeps
+    // its focused control while another one is active.
+    void focus_left_window(TWinControl* control) { left_control_ = control; }
+    // The control left so, once; the next control to get the focus takes it.
+    TWinControl* take_left_control() { return std::exchange(left_control_, nullptr); }
     void window_activated(bool active);
     bool window_close_requested();
     void window_resized(int client_width, int client_height);
@@ -142,6 +149,7 @@ private:
 
     TWinControl* active_control_ = nullptr;
     TWinControl* focused_control_ = nullptr;
+    TWinControl* left_control_ = nullptr;
     TFormBorderStyle form_border_ = bsSizeable;
     TBorderIcons border_icons_{biSystemMenu, biMinimize, biMaximize};
     TPosition position_ = poDefaultPosOnly;

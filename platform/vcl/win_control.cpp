@@ -835,11 +835,28 @@ void TWinControl::WndProc(TMessage& m)
 {
     switch (m.Msg) {
     case WM_SETFOCUS:
-        if (TCustomForm* form = GetParentForm(this, false); form && form != this)
+        if (TCustomForm* form = GetParentForm(this, false); form && form != this) {
+            // Back from another window: no new enter. A control left for
+            // another window exits when another control takes its place.
+            TWinControl* left = form->take_left_control();
             form->focused_control_changed(this);
+            if (left == this)
+                return;
+            if (left)
+                left->Perform(CM_EXIT, 0, 0);
+        }
         Perform(CM_ENTER, 0, 0);
         return;
-    case WM_KILLFOCUS: Perform(CM_EXIT, 0, 0); return;
+    case WM_KILLFOCUS:
+        if (TCustomForm* form = GetParentForm(this, false); form && form != this && widget_) {
+            QWidget* now = QApplication::focusWidget();
+            if (!now || now->window() != widget_->window()) {
+                form->focus_left_window(this);
+                return;
+            }
+        }
+        Perform(CM_EXIT, 0, 0);
+        return;
     case CM_ENTER: DoEnter(); return;
     case CM_EXIT: DoExit(); return;
     case WM_KEYDOWN:

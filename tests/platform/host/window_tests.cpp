@@ -192,7 +192,8 @@ TEST_F(HostWindow, APluginsButtonsSheetAndFormsWorkAsForAUser)
 
 // Every kind of modal window opened from the Tools window gives the
 // activation back to it when it closes, with the focus on the edit that
-// had it; one opened from the main window gives it back to the main window.
+// had it, where typing goes on; one opened from the main window gives it
+// back to the main window.
 TEST_F(HostWindow, AClosedModalWindowActivatesTheWindowThatOpenedIt)
 {
     const std::string script = R"(plugin ${PLUGIN}
@@ -201,25 +202,30 @@ answer modal press OK
 press Question
 echo == after the form
 print windows
+type "1"
 print control FirstEdit Tools
 answer modal press OK
 press Message
 echo == after the message box
 print windows
+type "2"
 print control FirstEdit Tools
 answer modal press Cancel
 press Save
 echo == after the save dialog
 print windows
+type "3"
 print control FirstEdit Tools
 answer modal menu One
 press Menu
 echo == after the menu
 print windows
+type "4"
 print control FirstEdit Tools
 press Count
 echo == after the progress dialog
 print windows
+type "5"
 print control FirstEdit Tools
 answer modal press OK
 press Ask Teskar
@@ -229,11 +235,19 @@ print windows
     Outcome run = Teskar(script);
     const std::string& out = run.output;
     ASSERT_EQ(run.status, 0) << out;
-    for (const char* after : {"form", "message box", "save dialog", "menu", "progress dialog"}) {
-        std::string part = out.substr(out.find(std::string("== after the ") + after));
+    // What the user types after each one goes on in the edit.
+    struct After {
+        const char* window;
+        const char* text;
+    } afters[] = {{"form", "1"}, {"message box", "12"}, {"save dialog", "123"}, {"menu", "1234"},
+                  {"progress dialog", "12345"}};
+    for (const After& after : afters) {
+        std::string part = out.substr(out.find(std::string("== after the ") + after.window));
         part = part.substr(0, part.find("\n==", 1));
-        EXPECT_NE(part.find("window \"Tools\" QWidget ToolsForm 404x261 (active)"), std::string::npos) << after << "\n" << part;
-        EXPECT_NE(part.find("control FirstEdit: \"\" enabled visible focused"), std::string::npos) << after << "\n" << part;
+        EXPECT_NE(part.find("window \"Tools\" QWidget ToolsForm 404x261 (active)"), std::string::npos)
+            << after.window << "\n" << part;
+        EXPECT_NE(part.find("control FirstEdit: \"" + std::string(after.text) + "\" enabled visible focused"),
+                  std::string::npos) << after.window << "\n" << part;
     }
     const std::string last = out.substr(out.find("== after the main window's form"));
     EXPECT_NE(last.find("window \"Teskar\" QMainWindow teskar-main-window 1100x720 (active)"), std::string::npos) << last;

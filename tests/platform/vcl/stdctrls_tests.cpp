@@ -1,5 +1,6 @@
 // The standard controls driven as a person drives them: typing, choosing,
 // Esc, Enter and Tab; and which changes made by code fire events.
+#include "platform/vcl/actions.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/win/syscolors.h"
@@ -291,6 +292,50 @@ TEST_F(StdControls, ComboItemIndexByCodeFiresNothingChoosingDoes)
     EXPECT_EQ(edit->Height(), 23);
     edit->Perform(CB_SETDROPPEDWIDTH, 250, 0);
     EXPECT_EQ(edit->Perform(CB_GETDROPPEDWIDTH, 0, 0), 250);
+}
+
+// A modal form opened by a shortcut from an edit hands the activation back
+// to the form and the focus to the edit when it closes, as Windows does:
+// neither an exit nor a new enter (which would select the text, so that
+// the next key replaced it). The edit exits once another control takes
+// the focus.
+TEST_F(StdControls, AModalFormGivesTheFocusBackWithoutLeavingTheEdit)
+{
+    auto* edit = add<TEdit>(10, 10, 150, 23);
+    auto* other = add<TEdit>(10, 50, 150, 23);
+    edit->OnEnter = record("enter");
+    edit->OnExit = record("exit");
+    other->OnEnter = record("enter other");
+    auto* list = new TActionList(form);
+    auto* ask = new TAction(form);
+    ask->SetActionList(list);
+    ask->SetShortCut(scCtrl | 'M');
+    ask->OnExecute = [](TObject*) {
+        TForm question(nullptr);
+        question.SetCaption(L"Question");
+        auto* answer = new TEdit(&question);
+        answer->SetParent(&question);
+        question.SetActiveControl(answer);
+        ui_test::answer_modal([](TCustomForm* f) { f->SetModalResult(mrOk); });
+        question.ShowModal();
+    };
+    form->Show();
+    edit->SetFocus();
+    process_events();
+    type("ab");
+    events.clear();
+
+    key(Qt::Key_M, Qt::ControlModifier);
+    process_events();
+    EXPECT_EQ(QApplication::activeWindow(), form->Handle());
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_TRUE(events.empty()) << events.front();
+    type("c");
+    EXPECT_EQ(edit->Text(), L"abc");
+
+    key(Qt::Key_Tab);
+    process_events();
+    EXPECT_EQ(events, (std::vector<std::string>{"exit", "enter other"}));
 }
 
 TEST_F(StdControls, AnOpenComboListKeepsTheFocusInTheComboUntilItGoesElsewhere)
