@@ -96,8 +96,10 @@ void WindowScript::Settle()
     window_.Sync();
     window_.View()->Refresh();
     process();
-    // A window manager gives the activation back to the main window when a
-    // dialog closes; offscreen nothing does, and keys would go nowhere.
+    // A window that closes without handing the activation on (a modal one
+    // gives it back to the window that opened it) leaves the main window
+    // active under a window manager; offscreen nothing would be, and keys
+    // would go nowhere.
     if (!QApplication::activeWindow() && window_.isVisible()) {
         window_.activateWindow();
         process();
