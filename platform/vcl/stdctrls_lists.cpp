@@ -4,7 +4,6 @@
 #include "platform/vcl/control_widget.h"
 #include "platform/vcl/native_bridge.h"
 #include "platform/vcl/owner_draw.h"
-#include "platform/win/activation.h"
 #include "platform/win/gdi.h"
 #include "platform/win/syscolors.h"
 
@@ -20,7 +19,6 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -66,14 +64,11 @@ public:
         if (owner_->dropped_width_ > 0)
             view()->setMinimumWidth(owner_->dropped_width_);
         owner_->dropped_ = true;
-        activation_ = std::make_unique<win::ActivationKeeper>();
         QComboBox::showPopup();
     }
     void hidePopup() override
     {
         QComboBox::hidePopup();
-        if (activation_)
-            activation_->Restore();
         if (owner_->dropped_) {
             owner_->dropped_ = false;
             owner_->CloseUp();
@@ -106,7 +101,6 @@ protected:
 
 private:
     TCustomComboBox* owner_;
-    std::unique_ptr<win::ActivationKeeper> activation_;
 };
 
 // Items of an owner-drawn list (combo box or list box), drawn by the owner.

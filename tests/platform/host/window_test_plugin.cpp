@@ -1,8 +1,8 @@
 // A small plugin library for the tests of the host's window: a ribbon group
 // with a button that has pictures and opens a modal form, a context button,
 // a tab sheet whose page holds a panel kept at the placement size, and a
-// modeless Tools window with a page control, a toggle and buttons that open
-// every kind of modal window. It posts itself a message on every selection
+// modeless Tools window with a page control, a toggle, a drop-down list and
+// buttons that open every kind of modal window. It posts itself a message on every selection
 // change. What it sees, it prints.
 #include <dlfcn.h>
 #include <iostream>
@@ -141,6 +141,13 @@ public:
         toggle->SetAllowAllUp(true);
         toggle->SetParent(this);
         toggle->SetBounds(170, 158, 80, 24);
+        auto* combo = new TComboBox(this);
+        combo->SetName(L"ToolsCombo");
+        combo->SetParent(this);
+        combo->SetStyle(csDropDownList);
+        combo->SetBounds(260, 158, 120, 24);
+        for (const wchar_t* item : {L"Red", L"Green", L"Blue"})
+            combo->Items()->Add(item);
         int left = 10;
         auto button = [this, &left](const wchar_t* caption, std::function<void()> run) {
             auto* b = new TButton(this);

@@ -227,6 +227,12 @@ echo == after the progress dialog
 print windows
 type "5"
 print control FirstEdit Tools
+press ToolsCombo
+keys Down
+keys Return
+echo == after the drop-down list
+print windows
+print control ToolsCombo Tools
 answer modal press OK
 press Ask Teskar
 echo == after the main window's form
@@ -249,6 +255,9 @@ print windows
         EXPECT_NE(part.find("control FirstEdit: \"" + std::string(after.text) + "\" enabled visible focused"),
                   std::string::npos) << after.window << "\n" << part;
     }
+    const std::string list = out.substr(out.find("== after the drop-down list"));
+    EXPECT_NE(list.find("window \"Tools\" QWidget ToolsForm 404x261 (active)"), std::string::npos) << list;
+    EXPECT_NE(list.find("control ToolsCombo: \"Green\" enabled visible"), std::string::npos) << list;
     const std::string last = out.substr(out.find("== after the main window's form"));
     EXPECT_NE(last.find("window \"Teskar\" QMainWindow teskar-main-window 1100x720 (active)"), std::string::npos) << last;
     EXPECT_EQ(last.find("ToolsForm 404x261 (active)"), std::string::npos) << last;
