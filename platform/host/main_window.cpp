@@ -338,6 +338,9 @@ std::vector<std::wstring> MainWindow::OpenFiles(const std::wstring& filter, bool
     dialog.setObjectName("teskar-open-dialog");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    // A file type reads as its description alone, which usually names its
+    // patterns already, as in the system's dialog.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!filter.empty())
         dialog.setNameFilter(QtFilter(filter));
     std::vector<std::wstring> files;
