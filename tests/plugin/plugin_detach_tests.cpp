@@ -1,7 +1,6 @@
 // The plugin object deleted by the library's detach alone, with no unload
 // before it, as when the host process ends without unloading its plugins.
 #include "tests/plugin/plugin_fixture.h"
-#include "tests/support/scoped_env.h"
 
 #include "data/settings.h"
 #include "gui/report_dialog.h"
@@ -34,19 +33,13 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-
-    lumora_test::TempFolder folder;
-    lumora_test::ScopedEnv dataHome{"XDG_DATA_HOME", folder.Path().string()};
-    lumora_test::ScopedEnv configHome{"XDG_CONFIG_HOME", folder.Path().string()};
 };
 
 TEST_F(PluginDetach, TheOpenReportDialogStoresItsPlacementInTheSavedSettings)
 {
     Load();
     LoadSampleModel();
-    host.ClickButton(plugin().ReportButton());
-    ui_test::process_events();
-    TformExport* dialog = plugin().ReportDialog();
+    TformExport* dialog = ClickReport();
     ASSERT_NE(dialog, nullptr);
     dialog->SetBounds(123, 77, 731, 517);
     ui_test::process_events();

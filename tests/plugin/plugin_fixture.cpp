@@ -1,6 +1,7 @@
 #include "tests/plugin/plugin_fixture.h"
 
 #include "gui/form_properties.h"
+#include "gui/report_dialog.h"
 #include "base/host_api.h"
 #include "plugin/plugin_entry.h"
 #include "platform/vcl/sysutils.h"
@@ -75,6 +76,13 @@ void PluginFixture::SmallDatabase()
         database.rows.push_back(row);
     }
     database.fileName = L"/data/small.xlsx";
+}
+
+TformExport* PluginFixture::ClickReport()
+{
+    host.ClickButton(plugin().ReportButton());
+    ui_test::process_events();
+    return plugin().ReportDialog();
 }
 
 } // namespace lumora_test

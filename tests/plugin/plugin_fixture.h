@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class TformExport;
+
 namespace lumora_test {
 
 class PluginFixture : public HostFixture {
@@ -32,6 +34,9 @@ protected:
     std::string Text(const char* key);
     // Fills the database with a few rows, as an import would.
     void SmallDatabase();
+    // Clicks the ribbon's Report button and lets the events run: the report
+    // dialog it shows, or null.
+    TformExport* ClickReport();
 
     std::int32_t pluginId = 0;
     TempFolder settingsFolder;

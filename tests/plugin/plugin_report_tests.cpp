@@ -25,9 +25,7 @@ TEST_F(PluginReport, TheReportButtonMakesTheDialogOnceAndShowsItRestored)
     Load();
     LoadSampleModel();
     EXPECT_EQ(plugin().ReportDialog(), nullptr);
-    host.ClickButton(plugin().ReportButton());
-    ui_test::process_events();
-    TformExport* dialog = plugin().ReportDialog();
+    TformExport* dialog = ClickReport();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->Visible());
     EXPECT_FALSE(dialog->Modal());
@@ -75,9 +73,7 @@ TEST_F(PluginReport, ShownAgainOnThePreviewPageTheDialogRebuildsAChangedReport)
           "properties": {" Element Specific": {"IfcEntity": "IfcWall", "Name": ")") + name + R"("}}}]}]})";
     };
     LoadModelJson(model("Old wall"));
-    host.ClickButton(plugin().ReportButton());
-    ui_test::process_events();
-    TformExport* dialog = plugin().ReportDialog();
+    TformExport* dialog = ClickReport();
     ASSERT_NE(dialog, nullptr);
     ui_test::key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
     ui_test::process_events();
@@ -111,9 +107,7 @@ TEST_F(PluginReport, AColourChangeRecolorsTheOpenDialog)
 {
     Load();
     LoadSampleModel();
-    host.ClickButton(plugin().ReportButton());
-    ui_test::process_events();
-    TformExport* dialog = plugin().ReportDialog();
+    TformExport* dialog = ClickReport();
     ASSERT_NE(dialog, nullptr);
     const std::uint32_t darkGround = teskar::GuiColors(1)[0];
     auto darkShare = [&] {

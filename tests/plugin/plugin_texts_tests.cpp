@@ -177,9 +177,7 @@ TEST_F(PluginTexts, EveryWindowShowsTranslatedTextsInEveryShippedLanguage)
         host.ClickButton(plugin().LumoraButton());
 
         // The report dialog on both its pages.
-        host.ClickButton(plugin().ReportButton());
-        ui_test::process_events();
-        TformExport* dialog = plugin().ReportDialog();
+        TformExport* dialog = ClickReport();
         ASSERT_NE(dialog, nullptr);
         gui::TformColumns& columns = *dialog->Columns();
         columns.grid->SetFocus();

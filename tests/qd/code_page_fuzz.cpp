@@ -2,6 +2,7 @@
 // without growing or reading past the terminator, the Windows-1250 to UTF-8
 // conversion stays within its documented output size, and every byte comes
 // back from its wide character.
+#include "tests/support/fuzz_check.h"
 #include "qd/code_page.h"
 
 #include <cstddef>
@@ -11,15 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using lumora_test::fuzz_check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -33,20 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return text;
     };
     auto iso = copy();
-    check(iso2_to_w1250(iso.get()) == iso.get());
-    check(std::strlen(iso.get()) == length);
+    fuzz_check(iso2_to_w1250(iso.get()) == iso.get());
+    fuzz_check(std::strlen(iso.get()) == length);
     auto utf8 = copy();
-    check(utf8_to_w1250(utf8.get()) == utf8.get());
-    check(std::strlen(utf8.get()) <= length);
-    check(utf8_to_w1250(nullptr) == nullptr);
+    fuzz_check(utf8_to_w1250(utf8.get()) == utf8.get());
+    fuzz_check(std::strlen(utf8.get()) <= length);
+    fuzz_check(utf8_to_w1250(nullptr) == nullptr);
 
     auto output = std::make_unique<char[]>(2 * length + 1);
     w1250_to_utf8(bytes.c_str(), output.get());
-    check(std::strlen(output.get()) <= 2 * length);
+    fuzz_check(std::strlen(output.get()) <= 2 * length);
 
     const std::wstring wide = w1250_to_wide(bytes);
-    check(wide.size() == bytes.size());
-    check(wide_to_w1250(wide) == bytes);
+    fuzz_check(wide.size() == bytes.size());
+    fuzz_check(wide_to_w1250(wide) == bytes);
     for (unsigned char byte : bytes)
         (void)w1250_to_lower(byte);
     return 0;

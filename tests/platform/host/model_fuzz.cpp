@@ -1,6 +1,7 @@
 // libFuzzer target of the host's model files: any bytes read as a model or
 // raise ModelError, nothing else; a model that reads holds consistent links
 // (every child and parent id is an object, every reference a listed one).
+#include "tests/support/fuzz_check.h"
 #include "platform/host/model.h"
 
 #include <cstddef>
@@ -9,15 +10,7 @@
 #include <cwchar>
 #include <string>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using lumora_test::fuzz_check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -26,19 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const teskar::Model model = teskar::Model::Parse(json, "fuzz.ifc");
         volatile std::size_t texts = 0;
         for (const teskar::Object& object : model.Objects()) {
-            check(model.Find(object.id) == &object);
-            check(object.parent == 0 || model.Find(object.parent));
+            fuzz_check(model.Find(object.id) == &object);
+            fuzz_check(object.parent == 0 || model.Find(object.parent));
             for (std::uint64_t child : object.children)
-                check(model.Find(child) && model.Find(child)->parent == object.id);
+                fuzz_check(model.Find(child) && model.Find(child)->parent == object.id);
             for (std::size_t reference : object.references)
-                check(reference < model.References().size());
+                fuzz_check(reference < model.References().size());
             // The texts are read whole, so ASan sees any that is not terminated.
             for (const teskar::PropertySet& set : object.propertySets)
                 for (const teskar::Property& property : set.properties)
                     texts = texts + std::wcslen(property.name) + (property.text ? std::wcslen(property.text) : 0);
         }
         for (const teskar::ClassificationRef& reference : model.References())
-            check(reference.system < model.Systems().size());
+            fuzz_check(reference.system < model.Systems().size());
     } catch (const teskar::ModelError&) {
     }
     return 0;
