@@ -155,7 +155,6 @@ TEST_F(ColumnsPage, ALetterTypedOnAPropertyCellOpensTheChooserFilteredByIt)
             narrowed = chooser.DumpTree();
             ui_test::key(Qt::Key_Escape);
         });
-        ComeBack();
         ClickCell(ColumnsGrid(), displayOf(c.colId), c.row);
         ui_test::type(c.typed);
         ui_test::process_events();
@@ -197,7 +196,7 @@ TEST_F(ColumnsPage, AChooserOpenedByDoubleClickOrEnterStartsUnfiltered)
             typed = chooser.DumpTree();
             ui_test::key(Qt::Key_Escape);
         });
-        ComeBack();
+
         const TRect cell = ColumnsGrid().CellRect(displayOf(c.colId), c.row);
         if (std::string(c.how).rfind("Enter", 0) == 0) {
             ClickCell(ColumnsGrid(), displayOf(c.colId), c.row);

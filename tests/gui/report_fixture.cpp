@@ -163,13 +163,6 @@ TformExport& ReportFixture::OpenDialog()
     return *dialog;
 }
 
-void ReportFixture::ComeBack()
-{
-    QApplication::setActiveWindow(dialog->Handle());
-    ColumnsGrid().SetFocus();
-    ui_test::process_events();
-}
-
 void ReportFixture::ShowPreview()
 {
     Press(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);

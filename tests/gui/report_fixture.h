@@ -52,9 +52,6 @@ protected:
     void ModelReady();
     // The dialog, shown and active, with the Columns grid focused.
     TformExport& OpenDialog();
-    // The user comes back to the dialog (after a modal window closed, say):
-    // its window is active again and the Columns grid has the focus.
-    void ComeBack();
     // Ctrl+Shift+Right from the Columns page, with the posted build run.
     void ShowPreview();
     QD_tree_grid& ColumnsGrid();
