@@ -5,9 +5,10 @@
 // its peak memory is its own), five times each unless the first argument
 // says otherwise; the bench prints the medians of time and of the peak
 // memory each run adds to the built report, and their ratios.
-// --without-links leaves the report's object-link column out: the workbook
-// library holds about 2 KB per hyperlink while it closes the workbook, on
-// both sides alike, and that share then drops out of the figures.
+// --without-links leaves the report's object-link column out: bare
+// libxlsxwriter holds about 2 KB per hyperlink while it closes the workbook
+// (the writer puts its links into the file after the close), and that share
+// then drops out of the bare side's figures.
 //
 //   report_excel_bench [--without-links] [runs [objects...]]
 #include <malloc.h>

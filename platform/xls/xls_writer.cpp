@@ -3,6 +3,7 @@
 #include "platform/win/utf8.h"
 #include "platform/xls/xlsx_anchors.h"
 #include "platform/xls/xlsx_font_charset.h"
+#include "platform/xls/xlsx_hyperlinks.h"
 #include "platform/xls/xlsx_output.h"
 
 #include <xlsxwriter.h>
@@ -393,14 +394,10 @@ void Worksheet::HandCell(lxw_worksheet* worksheet, std::uint32_t row, const RowD
     switch (cell.kind) {
     case Text: {
         const std::string& text = data.texts[cell.text];
-        // Past the links a sheet may hold, and for a link the library refuses
-        // (too long), the cell stays plain text. The count is kept here so
-        // that the library is not asked, and warns, for every further link.
-        if (cell.link != None && links_written_ < LXW_MAX_NUMBER_URLS &&
-            worksheet_write_url_opt(worksheet, row, col, data.links[cell.link].c_str(), f, text.c_str(), nullptr) == LXW_NO_ERROR) {
-            ++links_written_;
-            break;
-        }
+        // Past the links a sheet may hold, and for a target too long for a
+        // link, the cell stays plain text.
+        if (cell.link != None && file_links_.Count() < LXW_MAX_NUMBER_URLS)
+            file_links_.Add(row, col, data.links[cell.link]);
         worksheet_write_string(worksheet, row, col, text.c_str(), f);
         break;
     }
@@ -570,7 +567,7 @@ lxw_worksheet* Document::FileSheet(Worksheet& sheet)
         next.file_sheet_ = workbook_add_worksheet(output.workbook.workbook, win::ToUtf8(name).c_str());
         if (!next.file_sheet_)
             throw EFileStreamError(L"Cannot add the worksheet \"" + name + L"\".");
-        next.links_written_ = 0;
+        next.file_links_ = SheetLinks();
         if (&next == &sheet)
             return next.file_sheet_;
     }
@@ -599,8 +596,10 @@ void Document::BeginWrite()
 void Document::Abandon()
 {
     output_.reset();
-    for (const auto& sheet : sheets_)
+    for (const auto& sheet : sheets_) {
         sheet->file_sheet_ = nullptr;
+        sheet->file_links_ = SheetLinks();
+    }
 }
 
 void Document::Write()
@@ -625,6 +624,14 @@ void Document::Write()
         // system's error number says what happened.
         const std::wstring reason = cause ? ErrorText(cause) : win::FromUtf8(lxw_strerror(error));
         throw EFileStreamError(L"Cannot write file \"" + Filename + L"\": " + reason + L".");
+    }
+    std::vector<NumberedSheetLinks> links;
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
+        if (!sheets_[i]->file_links_.Empty())
+            links.push_back({static_cast<int>(i + 1), &sheets_[i]->file_links_});
+    if (!links.empty()) {
+        WriteHyperlinks(output.file.TemporaryPath(), links);
+        output.file.Retake();
     }
     if (std::any_of(styles_.begin(), styles_.end(), [](const CellStyle& s) { return s.font_charset != 0; }))
     {

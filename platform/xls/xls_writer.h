@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/vcl/system.h"
+#include "platform/xls/xlsx_hyperlinks.h"
 
 #include <cstdint>
 #include <map>
@@ -172,7 +173,7 @@ private:
     std::map<int, int> column_widths_;
     std::vector<Picture> pictures_;
     lxw_worksheet* file_sheet_ = nullptr;  // the library's sheet, once it has one
-    int links_written_ = 0;
+    SheetLinks file_links_;  // the links of the rows in the file, written after the library closes it
 };
 
 class Document {

@@ -16,3 +16,11 @@ lumora_test(NAME xls_writer_tests
 lumora_test(NAME xls_writer_fault_tests
   SOURCES ${LUMORA_FRAGMENT_DIR}/xls_writer_fault_tests.cpp
   LIBS xls_writer win_module lumora_test_workbook_part lumora_test_child)
+
+lumora_test(NAME deflate_insert_tests
+  SOURCES ${LUMORA_FRAGMENT_DIR}/deflate_insert_tests.cpp
+  LIBS xls_writer PkgConfig::ZLIB)
+
+lumora_test(NAME xlsx_hyperlinks_tests
+  SOURCES ${LUMORA_FRAGMENT_DIR}/xlsx_hyperlinks_tests.cpp
+  LIBS xls_writer)

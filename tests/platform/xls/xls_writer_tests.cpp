@@ -2,6 +2,8 @@
 // their sharing, merges, outline levels, sheet names and file errors.
 #include "platform/xls/xls_writer.h"
 
+#include "platform/win/utf8.h"
+
 #include "tests/support/workbook_readback.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,35 @@ TEST_F(XlsWriter, ValuesOfEveryKind)
     const std::string link = book.Cell(0, 1, 0);
     EXPECT_EQ(Field(link, 5), "teskar://C:/Models/house.ifc?L101");
     EXPECT_EQ(book.Value(0, 1, 0), "link");
+}
+
+// A link's target reads back with the signs a URL may not hold escaped, as
+// workbooks have always had them; one longer than a workbook allows leaves
+// its cell plain text.
+TEST_F(XlsWriter, LinkTargetsKeepTheirSignsAndTooLongOnesStayText)
+{
+    const std::string longest = "teskar://" + std::string(2079 - 9, 'x');
+    struct Case {
+        std::wstring address;
+        std::string target;  // "-": no link
+    };
+    const Case cases[] = {
+        {L"teskar://C:/Models/my house.ifc?L1", "teskar://C:/Models/my%20house.ifc?L1"},
+        {L"teskar://m.ifc?a=1&b=<2>\"[x]", "teskar://m.ifc?a=1&b=%3c2%3e%22%5bx%5d"},
+        {L"teskar://m.ifc?100%#top", "teskar://m.ifc?100%25%23top"},
+        {L"teskar://Wände.ifc?L1", "teskar://Wände.ifc?L1"},
+        {win::FromUtf8(longest), longest},
+        {win::FromUtf8(longest + "y"), "-"},
+    };
+    xlsw::Document document;
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row)
+        document[0].SetHyperlink(0, row, cases[row].address, L"object " + std::to_wstring(row));
+    const Workbook book = Write(document);
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Field(book.Cell(0, row, 0), 5), cases[row].target);
+        EXPECT_EQ(book.Value(0, row, 0), "object " + std::to_string(row));
+    }
 }
 
 TEST_F(XlsWriter, StylesAreSharedAndBlackIsWritten)
