@@ -5,7 +5,9 @@
 // are printed with their ratio. Also timed: the page's width fitting alone
 // (at most 1000 rows per column, 300 for the number column, so it stays flat)
 // and the first open of a new page (show, build, events and one frame).
-// Times are the processor time of the working thread.
+// Times are the processor time of the working thread; beside them, the
+// median of the per-pair ratios and each side's minor page faults (memory
+// the kernel hands the build), which show why a run scattered.
 //   preview_open_bench [--runs N] [objects ...]   (default 10000 40000 100000)
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -85,10 +88,15 @@ gui::TformPreview* OpenPage()
     return page;
 }
 
-// The processor time of this thread for a piece of work, in milliseconds:
-// steadier than the wall clock on a shared machine, and the same thing for
-// both sides.
-double Milliseconds(const std::function<void()>& work)
+// The processor time of this thread for a piece of work, in milliseconds
+// (steadier than the wall clock on a shared machine, and the same thing for
+// both sides), and the minor page faults the work took.
+struct Cost {
+    double milliseconds = 0;
+    double faults = 0;
+};
+
+Cost Measure(const std::function<void()>& work)
 {
     TheHost().log.Clear();
     auto now = [] {
@@ -96,9 +104,14 @@ double Milliseconds(const std::function<void()>& work)
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
     };
-    const double start = now();
+    auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return static_cast<double>(usage.ru_minflt);
+    };
+    const double start = now(), faults_before = faults();
     work();
-    return now() - start;
+    return {now() - start, faults() - faults_before};
 }
 
 double Median(std::vector<double> values)
@@ -115,7 +128,8 @@ std::vector<double> BareRun()
     exporter::Exporter bare;
     bench::SetUpReport(bare);
     bare.Build(nullptr, nullptr);
-    return {Milliseconds([&] { bare.Build(nullptr, nullptr); }), static_cast<double>(bare.Sheet.RowCount())};
+    const Cost build = Measure([&] { bare.Build(nullptr, nullptr); });
+    return {build.milliseconds, build.faults, static_cast<double>(bare.Sheet.RowCount())};
 }
 
 // One run of the page in a fresh process: its first open, a timed rebuild
@@ -127,35 +141,40 @@ std::vector<double> PageRun()
     vcl_qd::SetServices(&services);
     bench::SetUpReport(services.report);
     gui::TformPreview* page = nullptr;
-    const double open = Milliseconds([&] { page = OpenPage(); });
-    const double rebuild = Milliseconds([&] { page->generate(); });
-    const double fitting = Milliseconds([&] {
+    const Cost open = Measure([&] { page = OpenPage(); });
+    const Cost rebuild = Measure([&] { page->generate(); });
+    const Cost fitting = Measure([&] {
         for (exporter::Column* column : services.report.Columns.Items)
             column->Width = 0;
         page->fitColumnWidths();
     });
-    return {rebuild, fitting, open};
+    return {rebuild.milliseconds, rebuild.faults, fitting.milliseconds, open.milliseconds};
 }
 
 void Compare(int objects, int runs)
 {
     bench::LoadGeneratedModel(TheHost(), objects);
-    std::vector<double> builds, rebuilds, fits, opens;
+    std::vector<double> builds, build_faults, rebuilds, rebuild_faults, fits, opens, ratios;
     double rows = 0;
     for (int run = 0; run < runs; ++run) {
+        double build = 0, rebuilt = 0;
         auto bare = [&] {
             const std::vector<double> got = bench::InChild(BareRun);
-            if (got.size() == 2) {
+            if (got.size() == 3) {
+                build = got[0];
                 builds.push_back(got[0]);
-                rows = got[1];
+                build_faults.push_back(got[1]);
+                rows = got[2];
             }
         };
         auto page = [&] {
             const std::vector<double> got = bench::InChild(PageRun);
-            if (got.size() == 3) {
+            if (got.size() == 4) {
+                rebuilt = got[0];
                 rebuilds.push_back(got[0]);
-                fits.push_back(got[1]);
-                opens.push_back(got[2]);
+                rebuild_faults.push_back(got[1]);
+                fits.push_back(got[2]);
+                opens.push_back(got[3]);
             }
         };
         // Each side first in every other pair.
@@ -166,15 +185,18 @@ void Compare(int objects, int runs)
             bare();
             page();
         }
+        if (build > 0 && rebuilt > 0)
+            ratios.push_back(rebuilt / build);
     }
     if (builds.empty() || rebuilds.empty()) {
         std::printf("%8d objects: a run failed\n", objects);
         return;
     }
     const double build = Median(builds), rebuilt = Median(rebuilds);
-    std::printf("%8d objects, %6.0f rows: bare build %7.1f ms, Preview rebuild %7.1f ms, ratio %.2f; "
-                "fitting %5.1f ms; first open %7.1f ms\n",
-                objects, rows, build, rebuilt, rebuilt / build, Median(fits), Median(opens));
+    std::printf("%8d objects, %6.0f rows: bare build %7.1f ms, Preview rebuild %7.1f ms, ratio %.2f "
+                "(median of pairs %.2f); page faults %.0f / %.0f; fitting %5.1f ms; first open %7.1f ms\n",
+                objects, rows, build, rebuilt, rebuilt / build, Median(ratios), Median(build_faults),
+                Median(rebuild_faults), Median(fits), Median(opens));
     std::fflush(stdout);
 }
 
