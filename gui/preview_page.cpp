@@ -437,8 +437,15 @@ void TformPreview::WndProc(TMessage& message)
     vcl::Frame::WndProc(message);
 }
 
-bool TformPreview::progressCallback(void*, int percent)
+bool TformPreview::progressCallback(void* page, int percent)
 {
+    // The bar moves by whole percents: the host hears of a percent once, so
+    // a build of many rows costs at most 101 calls, not one per row.
+    if (auto* self = static_cast<TformPreview*>(page)) {
+        if (percent == self->shownPercent)
+            return true;
+        self->shownPercent = percent;
+    }
     return update_progress_bar(plugin_id(), percent, nullptr, 0, 0) != 0;
 }
 
@@ -460,6 +467,7 @@ void TformPreview::generate()
     try {
         if (report->IsHeavy()) {
             showProgressBar("text.GeneratingPreview");
+            shownPercent = -1;
             report->Build(progressCallback, this);
         } else {
             report->Build(nullptr, nullptr);
