@@ -461,9 +461,10 @@ bool TformPreview::showProgressBar(const char* key)
 void TformPreview::generate()
 {
     // The grid lets go of the rows before the build replaces them, so that
-    // nothing reads a deleted row while the build runs.
+    // nothing reads a deleted row while the build runs; its view is
+    // updated once, by setupColumns, when the new rows are in.
     grid->DenyRepaint();
-    grid->ClearRoots();
+    grid->ClearRoots(false);
     try {
         if (report->IsHeavy()) {
             showProgressBar("text.GeneratingPreview");
@@ -500,11 +501,11 @@ void TformPreview::setupColumns()
     const int n = static_cast<int>(report->Columns.Count());
     if (n > 0) {
         grid->setColCount(n + 2 + (report->AddColumnCount ? 1 : 0));
-        grid->setRoot(&sheet->root);
+        grid->setRoot(&sheet->root, false);
         fitColumnWidths();
     } else {
         grid->setColCount(2);
-        grid->ClearRoots();
+        grid->ClearRoots(false);
     }
     grid->AllowRepaint();
     grid->UpdateView();

@@ -46,11 +46,11 @@ void QD_tree_grid::init_grid(const INIT_GRID* init, Smp_Node* root)
         qd_set_menu_item_visible(item, root != nullptr);
 }
 
-void QD_tree_grid::setRoot(Smp_Node* node)
+void QD_tree_grid::setRoot(Smp_Node* node, bool updateView)
 {
     FRoots.clear();
     FRoots.push_back(node);
-    ForceRedraw(true);
+    ForceRedraw(updateView);
 }
 
 int QD_tree_grid::AddRoot(Smp_Node* node)
@@ -60,10 +60,10 @@ int QD_tree_grid::AddRoot(Smp_Node* node)
     return static_cast<int>(FRoots.size()) - 1;
 }
 
-void QD_tree_grid::ClearRoots()
+void QD_tree_grid::ClearRoots(bool updateView)
 {
     FRoots.clear();
-    ForceRedraw(true);
+    ForceRedraw(updateView);
 }
 
 void QD_tree_grid::RemoveRoot(Smp_Node* node)

@@ -34,9 +34,12 @@ public:
     using QD_column_grid::init_grid;
     void init_grid(const INIT_GRID* init, const GRID_COLUMN* columns, Smp_Node* root, bool toggle);
     void init_grid(const INIT_GRID* init, Smp_Node* root);
-    void setRoot(Smp_Node* node);
+    // The root entries become just node, or none; the grid recounts and
+    // redraws. An owner that updates the view itself once its changes are
+    // done passes updateView false, so the visible rows are measured once.
+    void setRoot(Smp_Node* node, bool updateView = true);
     int AddRoot(Smp_Node* node);
-    void ClearRoots();
+    void ClearRoots(bool updateView = true);
     void RemoveRoot(Smp_Node* node);
     Smp_Node* getRoot() const { return FRoots.empty() ? nullptr : FRoots.front(); }
 

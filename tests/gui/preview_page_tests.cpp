@@ -197,6 +197,27 @@ TEST_F(PreviewPage, AStoredWidthSurvivesRebuildsAndANewColumnIsMeasuredOnce)
     EXPECT_EQ(PreviewGrid().getColWidths(3), 222);
 }
 
+// The rows in view are measured once the new rows and widths are in.
+TEST_F(PreviewPage, ARowOfTwoLinesStandsTallerAfterEveryBuild)
+{
+    UseModel(R"({"objects": [
+        {"id": 11, "entity": "IfcWall", "properties": {" Element Specific": {"Name": "one"}}},
+        {"id": 12, "entity": "IfcWall", "properties": {" Element Specific": {"Name": "first\nsecond"}}}]})");
+    report().Columns.Clear();
+    AddColumn(L"Name", L" Element Specific");
+    report().AddColumnCount = false;
+    services->GetSettings().singleLine = false;
+    OpenDialog();
+    ShowPreview();
+    QD_tree_grid& grid = PreviewGrid();
+    ASSERT_EQ(Dump(grid), "No. | Name/( Element Specific)\n | \n1 | one\n2 | first/second\n");
+    const int single = grid.RowHeights(2);
+    EXPECT_GT(grid.RowHeights(3), single + single / 2);
+    page().generate();
+    EXPECT_GT(grid.RowHeights(3), single + single / 2);
+    EXPECT_EQ(grid.RowHeights(2), single);
+}
+
 TEST_F(PreviewPage, HeaderClicksSortDescendingThenAscendingAndTheNumbersFollow)
 {
     UseModel(R"({"objects": [
