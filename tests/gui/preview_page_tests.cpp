@@ -218,6 +218,27 @@ TEST_F(PreviewPage, ARowOfTwoLinesStandsTallerAfterEveryBuild)
     EXPECT_EQ(grid.RowHeights(2), single);
 }
 
+// A rebuild to fewer rows shows exactly the new ones, nothing of the old.
+TEST_F(PreviewPage, MergingEqualRowsRebuildsToTheMergedRowsAlone)
+{
+    UseModel(R"({"objects": [
+        {"id": 11, "entity": "IfcWall", "properties": {" Element Specific": {"Name": "a"}}},
+        {"id": 12, "entity": "IfcWall", "properties": {" Element Specific": {"Name": "a"}}},
+        {"id": 13, "entity": "IfcWall", "properties": {" Element Specific": {"Name": "b"}}}]})");
+    report().Columns.Clear();
+    AddColumn(L"Name", L" Element Specific");
+    report().AddColumnCount = false;
+    OpenDialog();
+    ShowPreview();
+    ASSERT_EQ(Dump(PreviewGrid()), "No. | Name/( Element Specific)\n | \n1 | a\n2 | a\n3 | b\n");
+    TCheckBox* merge = page().checkDistinct;
+    ui_test::click(merge, 6, merge->Height() / 2);
+    ui_test::process_events();
+    ASSERT_TRUE(report().Distinct);
+    EXPECT_EQ(Dump(PreviewGrid()), "No. | Name/( Element Specific)\n | \n1 | a\n2 | b\n");
+    EXPECT_EQ(PreviewGrid().RowCount(), 4);
+}
+
 TEST_F(PreviewPage, HeaderClicksSortDescendingThenAscendingAndTheNumbersFollow)
 {
     UseModel(R"({"objects": [
