@@ -437,15 +437,8 @@ void TformPreview::WndProc(TMessage& message)
     vcl::Frame::WndProc(message);
 }
 
-bool TformPreview::progressCallback(void* page, int percent)
+bool TformPreview::progressCallback(void*, int percent)
 {
-    // The bar moves by whole percents: the host hears of a percent once, so
-    // a build of many rows costs at most 101 calls, not one per row.
-    if (auto* self = static_cast<TformPreview*>(page)) {
-        if (percent == self->shownPercent)
-            return true;
-        self->shownPercent = percent;
-    }
     return update_progress_bar(plugin_id(), percent, nullptr, 0, 0) != 0;
 }
 
@@ -468,7 +461,6 @@ void TformPreview::generate()
     try {
         if (report->IsHeavy()) {
             showProgressBar("text.GeneratingPreview");
-            shownPercent = -1;
             report->Build(progressCallback, this);
         } else {
             report->Build(nullptr, nullptr);

@@ -62,8 +62,7 @@ public:
     // The host's colour set replaced by the preview's own six colours.
     void ApplyDesign() override;
     void WndProc(TMessage& message) override;
-    // Progress of a build or a save on the host's progress bar, page being
-    // this page; a percent the bar already shows goes on without a call.
+    // Progress of a build or a save on the host's progress bar.
     static bool progressCallback(void* page, int percent);
     // Shows the host's progress bar captioned with the plugin's name, with
     // the translated text of the key when there is one; false when the user
@@ -194,8 +193,6 @@ private:
     exporter::Exporter* report = nullptr;
     xls::Sheet* sheet = nullptr;
     bool hasGradientColours = false;
-    // The percent the progress bar shows; -1 when it was just shown.
-    int shownPercent = -1;
     QD_FONT fonts[12] = {};
     std::vector<TFont*> ownFonts;
     // The check boxes with the option each shows.

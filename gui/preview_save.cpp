@@ -69,7 +69,6 @@ void TformPreview::buttonSaveOnClick(TObject*)
             exporter::Excel writer(*report);
             writer.callback = progressCallback;
             writer.callback_data = this;
-            shownPercent = -1;
             if (writer.Save(dialog.FileName()))
                 ShellOpen(Handle(), dialog.FileName());
             return;

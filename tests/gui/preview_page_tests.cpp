@@ -93,38 +93,6 @@ TEST_F(PreviewPage, AHeavyReportShowsTheProgressBarAndACancelKeepsTheRowsBuiltSo
     EXPECT_FALSE(page().actionRegenerate->Enabled());
 }
 
-// 250 walls: several rows share each percent of the bar.
-TEST_F(PreviewPage, AHeavyBuildTellsTheHostEachPercentOnceAndACancelStopsAtThePercentShown)
-{
-    std::string walls;
-    for (int i = 0; i < 250; ++i)
-        walls += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(1000 + i) + R"(, "entity": "IfcWall"})";
-    UseModel(R"({"objects": [)" + walls + "]}");
-    report().Columns.Clear();
-    AddColumn(L"IfcEntity", L" Element Specific");
-    report().Columns.Add(new exporter::Column)->Type = exporter::TypeVolume;
-    report().Selector.Mode = 0;
-    OpenDialog();
-    ShowPreview();
-    std::vector<std::string> percents;
-    for (const std::string& call : CallTexts("update_progress_bar"))
-        if (call.find("null") != std::string::npos)
-            percents.push_back(call);
-    ASSERT_EQ(percents.size(), 100u) << "percents 0 to 99, one call each";
-    EXPECT_EQ(percents.front(), "update_progress_bar(" + std::to_string(pluginId) + ", 0, null, 0, 0)");
-    EXPECT_EQ(percents.back(), "update_progress_bar(" + std::to_string(pluginId) + ", 99, null, 0, 0)");
-    EXPECT_EQ(report().ObjectRows.size(), 250u);
-
-    // The bar's text takes the first answer, percents 0 to 48 the next 49;
-    // the cancel comes at 49 %, after the first row that shows it (row 124).
-    host.QueueProgressAnswers(50, true);
-    report().NeedsRebuild = true;
-    page().generate();
-    EXPECT_EQ(report().ObjectRows.size(), 124u);
-    EXPECT_TRUE(report().NeedsRebuild);
-    EXPECT_FALSE(host.dialogs.progressVisible);
-}
-
 TEST_F(PreviewPage, ACollapsedGroupShowsItsSummaryValueInGreyAndExpandedItsOwnEmptyCell)
 {
     UseSampleModel();
