@@ -47,8 +47,13 @@ int HighestRelationshipId(std::string_view relationships)
     constexpr std::string_view Marker = "Id=\"rId";
     for (std::size_t at = relationships.find(Marker); at != std::string_view::npos;
          at = relationships.find(Marker, at + 1)) {
-        const std::size_t digits = at + Marker.size();
-        const int id = std::atoi(std::string(relationships.substr(digits, 10)).c_str());
+        int id = 0;
+        for (std::size_t i = at + Marker.size(); i < relationships.size() && id < 1'000'000; ++i) {
+            const char c = relationships[i];
+            if (c < '0' || c > '9')
+                break;
+            id = id * 10 + (c - '0');
+        }
         highest = std::max(highest, id);
     }
     return highest;
